@@ -1,0 +1,38 @@
+// The errors a field's value logic raises. Each carries the exact message the user sees in the
+// error box; the box adds the closing full stop, so no message here ends with one.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace brindale {
+
+// A text that cannot be read as a number ("'%s' is not a valid ... value").
+class ConvertError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A number read or computed beyond the range of a double.
+class OverflowError : public std::runtime_error {
+public:
+    OverflowError() : std::runtime_error("Floating point overflow") {}
+};
+
+// A signalling not-a-number handed to a field, or a NaN rounded to an integer.
+class InvalidOpError : public std::runtime_error {
+public:
+    InvalidOpError() : std::runtime_error("Invalid floating point operation") {}
+};
+
+inline ConvertError notAValidFloat(const std::string& text)
+{
+    return ConvertError("'" + text + "' is not a valid floating point value");
+}
+
+inline ConvertError notAValidInteger(const std::string& text)
+{
+    return ConvertError("'" + text + "' is not a valid integer value");
+}
+
+} // namespace brindale
