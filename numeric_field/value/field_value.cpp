@@ -44,9 +44,9 @@ FieldValue::FieldValue(TextHost& host, char decimalSeparator)
 
 void FieldValue::SetText(const std::string& text)
 {
-    if (text == host_.text())
+    if (text == host_.fieldText())
         return;
-    host_.replaceText(text);
+    host_.replaceFieldText(text);
     TextChanged();
 }
 
@@ -63,7 +63,7 @@ bool FieldValue::TextInvalid()
     if (editType_ == TEditType::etString)
         return false;
 
-    const std::string& t = host_.text();
+    const std::string& t = host_.fieldText();
     size_t first = 0;
     size_t last = t.size();
     while (first < last && isBlank(t[first]))
@@ -73,7 +73,7 @@ bool FieldValue::TextInvalid()
     if (first != 0 || last != t.size())
         SetText(t.substr(first, last - first));
 
-    const std::string& text = host_.text();
+    const std::string& text = host_.fieldText();
     if (text.empty())
         return true;
     bool invalid = false;
@@ -90,7 +90,7 @@ bool FieldValue::TextInvalid()
 
 int32_t FieldValue::GetIntValue()
 {
-    const std::string& text = host_.text();
+    const std::string& text = host_.fieldText();
     if (text.empty())
         return 0;
     switch (editType_) {
@@ -109,7 +109,7 @@ int32_t FieldValue::GetIntValue()
 
 void FieldValue::SetIntValue(int32_t value)
 {
-    const int maxLength = host_.maxLength();
+    const int maxLength = host_.fieldMaxLength();
     switch (editType_) {
     case TEditType::etBinary:
         SetText(IntToBin(value, maxLength >= 1 ? maxLength : 8));
@@ -139,7 +139,7 @@ double FieldValue::GetFloatValue()
         return 0;
     if (TextInvalid())
         return 0;
-    return readFloat(host_.text(), decimalSeparator_);
+    return readFloat(host_.fieldText(), decimalSeparator_);
 }
 
 void FieldValue::SetFloatValue(double value)
@@ -196,8 +196,8 @@ void FieldValue::Reformat()
         SetIntValue(GetIntValue());
         break;
     case TEditType::etString:
-        if (host_.maxLength() > 0)
-            SetText(firstCharacters(host_.text(), host_.maxLength()));
+        if (host_.fieldMaxLength() > 0)
+            SetText(firstCharacters(host_.fieldText(), host_.fieldMaxLength()));
         break;
     }
     host_.paintNow();

@@ -41,12 +41,12 @@ using TNotifyEvent = std::function<void()>;
 class TextHost {
 public:
     virtual ~TextHost() = default;
-    virtual const std::string& text() const = 0;
+    virtual const std::string& fieldText() const = 0;
     // Stores and shows a text; the caller has checked that it differs and runs the
     // text-change step itself.
-    virtual void replaceText(const std::string& text) = 0;
+    virtual void replaceFieldText(const std::string& text) = 0;
     // 0 means no limit.
-    virtual int maxLength() const = 0;
+    virtual int fieldMaxLength() const = 0;
     // Paints now, choosing the colour for the field's state.
     virtual void paintNow() = 0;
     virtual void showAlignment(TAlignment alignment) = 0;
@@ -59,7 +59,7 @@ public:
     FieldValue& operator=(const FieldValue&) = delete;
 
     // --- the text ---------------------------------------------------------------------
-    const std::string& Text() const { return host_.text(); }
+    const std::string& Text() const { return host_.fieldText(); }
     // A different text replaces the current one and runs the text-change step.
     void SetText(const std::string& text);
     // The text-change step: OnChange, then the canonical rewrite once loaded and not typing.

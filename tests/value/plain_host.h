@@ -15,9 +15,9 @@ public:
     int paints = 0;
     std::vector<TAlignment> alignments;
 
-    const std::string& text() const override { return value; }
-    void replaceText(const std::string& t) override { value = t; }
-    int maxLength() const override { return maxLen; }
+    const std::string& fieldText() const override { return value; }
+    void replaceFieldText(const std::string& t) override { value = t; }
+    int fieldMaxLength() const override { return maxLen; }
     void paintNow() override { ++paints; }
     void showAlignment(TAlignment a) override { alignments.push_back(a); }
 };

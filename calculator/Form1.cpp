@@ -1,0 +1,196 @@
+#include "Form1.h"
+
+#include "fonts.h"
+#include "layout_table.h"
+
+#include <QImage>
+
+namespace brindale {
+
+namespace {
+
+// The window's client area, for an outer frame of 774 x 558 under a usual title bar.
+constexpr int kClientWidth = 766;
+constexpr int kClientHeight = 531;
+
+struct FieldStyle {
+    TColor background;
+    TColor text;
+    bool bold;
+};
+
+FieldStyle fieldStyle(FieldGroup group)
+{
+    switch (group) {
+    case FieldGroup::Input: return {clSilver, clBlue, false};
+    case FieldGroup::Result: return {clWhite, clBlack, true};
+    case FieldGroup::Surplus: return {clWhite, clBlack, true};
+    case FieldGroup::HiddenCopy: return {clYellow, clBlack, false};
+    case FieldGroup::None: break;
+    }
+    return {clSilver, clBlack, false};
+}
+
+void styleLabel(TLabel* label, LabelStyle style)
+{
+    switch (style) {
+    case LabelStyle::Plain:
+        return;
+    case LabelStyle::Green:
+        label->setTextColor(toolkit::colorFromBgr(clGreen));
+        return;
+    case LabelStyle::Bold:
+        label->setFont(toolkit::sheetFont(11, true));
+        return;
+    case LabelStyle::TealBold:
+        label->setFont(toolkit::sheetFont(11, true));
+        label->setTextColor(toolkit::colorFromBgr(clTeal));
+        return;
+    case LabelStyle::Heading:
+        label->setFont(toolkit::sheetFont(21, true));
+        label->setTextColor(toolkit::colorFromBgr(clTeal));
+        return;
+    }
+}
+
+} // namespace
+
+TForm1::TForm1()
+{
+    setWindowTitle(QStringLiteral("Brindale"));
+    setFont(toolkit::sheetFont());
+    move(31, 145);
+    resize(kClientWidth, kClientHeight);
+    createControls();
+
+    OnShow = [this] { FormShow(); };
+    OnClose = [this] {
+        FormClose();
+        return true;
+    };
+    OnLocaleChange = [this] { updateDecimalSeparator(); };
+}
+
+void TForm1::createControls()
+{
+    const char separator = toolkit::localeDecimalSeparator();
+    std::vector<TCrossEdit*> created;
+
+    for (const LayoutRow& row : kSheetLayout) {
+        const QString name = QString::fromLatin1(row.name);
+        QWidget* widget = nullptr;
+        switch (row.kind) {
+        case Kind::Field: {
+            auto* f = new TCrossEdit(this, name, separator);
+            this->*row.field = f;
+            widget = f;
+            const FieldStyle style = fieldStyle(row.group);
+            f->setFont(toolkit::sheetFont(11, style.bold));
+            f->storeText(row.text);
+            f->setColors(toolkit::colorFromBgr(style.background), toolkit::colorFromBgr(style.text));
+            f->setReadOnly(row.readOnly);
+            f->setEnabled(row.group == FieldGroup::Input);
+            f->setVisible(row.group != FieldGroup::HiddenCopy);
+            f->tabOrder = row.tabOrder;
+            f->tabStop = row.tabStop;
+            f->Precision = 15;
+            f->Decimals = static_cast<uint8_t>(row.decimals);
+            f->SetEditType(TEditType::etFloat);
+            f->SetColor(FieldValue::FocusColorIndex, clWhite);
+            f->SetColor(FieldValue::NoFocusColorIndex, style.background);
+            f->SetColor(FieldValue::ErrorColorIndex, clRed);
+            if (row.group == FieldGroup::Input)
+                f->OnChange = [this] { a1Change(); };
+            created.push_back(f);
+            break;
+        }
+        case Kind::Label: {
+            auto* l = new TLabel(this, name);
+            this->*row.label = l;
+            widget = l;
+            l->setGeometry(row.left, row.top, row.width, row.height);
+            styleLabel(l, row.style);
+            l->setRightJustified(row.rightJustified);
+            l->setWordWrap(row.wordWrap);
+            l->setCaption(QString::fromUtf8(row.text));
+            l->setAutoSize(row.autoSize);
+            if (row.click == Click::RenameRow) {
+                l->setToolTip(QString::fromLatin1(kDescriptionHint));
+                l->OnClick = [this](TLabel* sender) { Label3Click(sender); };
+            } else if (row.click == Click::Recalculate) {
+                l->OnClick = [this](TLabel*) { a1Change(); };
+            }
+            continue; // auto-sizing has placed it
+        }
+        case Kind::NoteBox: {
+            auto* m = new TMemo(this, name);
+            this->*row.memo = m;
+            widget = m;
+            m->tabOrder = row.tabOrder;
+            m->tabStop = row.tabStop;
+            break;
+        }
+        case Kind::Picture: {
+            auto* i = new TImage(this, name);
+            this->*row.image = i;
+            widget = i;
+            i->setPicture(QImage(QStringLiteral(":/brindale/logo.bmp")));
+            break;
+        }
+        case Kind::Button: {
+            auto* b = new TButton(this, name);
+            this->*row.button = b;
+            widget = b;
+            b->setText(QString::fromUtf8(row.text));
+            b->setFont(toolkit::sheetFont(11, true));
+            QPalette p = b->palette();
+            p.setColor(QPalette::ButtonText, toolkit::colorFromBgr(clAqua));
+            b->setPalette(p);
+            b->tabOrder = row.tabOrder;
+            b->tabStop = row.tabStop;
+            b->OnClick = [this] { Button1Click(); };
+            break;
+        }
+        }
+        widget->setGeometry(row.left, row.top, row.width, row.height);
+    }
+
+    for (const NoteText& note : kNoteTexts) {
+        QStringList lines;
+        for (const char* line : note.lines)
+            if (line)
+                lines << QString::fromUtf8(line);
+        (this->*note.memo)->setLines(lines);
+    }
+
+    // The end of loading: every field checks its text and settles right-aligned.
+    for (TCrossEdit* f : created)
+        f->Loaded();
+}
+
+std::vector<TCrossEdit*> TForm1::fields() const
+{
+    std::vector<TCrossEdit*> out;
+    for (toolkit::Control* c : controls())
+        if (auto* f = dynamic_cast<TCrossEdit*>(c))
+            out.push_back(f);
+    return out;
+}
+
+std::vector<TLabel*> TForm1::labels() const
+{
+    std::vector<TLabel*> out;
+    for (toolkit::Control* c : controls())
+        if (auto* l = dynamic_cast<TLabel*>(c))
+            out.push_back(l);
+    return out;
+}
+
+void TForm1::updateDecimalSeparator()
+{
+    const char separator = toolkit::localeDecimalSeparator();
+    for (TCrossEdit* f : fields())
+        f->SetDecimalSeparator(separator);
+}
+
+} // namespace brindale

@@ -1,0 +1,70 @@
+// The sheet: one window that matches the forage in store against what the herd will eat.
+//
+// Every control is created from the layout table (layout_table.cpp) and held here by name.
+// The handlers are named after a control and an event; one handler serves many controls and
+// ignores which one called it.
+#pragma once
+
+#include "CrossEdit.h"
+#include "button.h"
+#include "form.h"
+#include "image.h"
+#include "label.h"
+#include "memo.h"
+
+#include <QString>
+
+namespace brindale {
+
+using TLabel = toolkit::Label;
+using TMemo = toolkit::Memo;
+using TImage = toolkit::Image;
+using TButton = toolkit::Button;
+
+class TForm1 : public toolkit::Form {
+    Q_OBJECT
+public:
+    TForm1();
+
+    // Recalculates every result of the sheet from its inputs.
+    void a1Change();
+    // Restores the sheet saved by the last run; sets StateFileName.
+    void FormShow();
+    // Saves the sheet; throws when it cannot.
+    void FormClose();
+    // Asks for a new name of the row whose description label was clicked.
+    void Label3Click(TLabel* sender);
+    // Prints the window without the Print button.
+    void Button1Click();
+
+    // The fields, in the order they were created.
+    std::vector<TCrossEdit*> fields() const;
+    // The labels, in the order they were created.
+    std::vector<TLabel*> labels() const;
+
+    QString StateFileName;
+
+    TCrossEdit *Intake{}, *Days{}, *a1{}, *b1{}, *c1{}, *a2{}, *b2{}, *c2{}, *a3{}, *b3{}, *c3{},
+        *a4{}, *b4{}, *c4{}, *d4{}, *e1{}, *f1{}, *g1{}, *e2{}, *f2{}, *g2{}, *e3{}, *f3{}, *g3{},
+        *e4{}, *f4{}, *g4{}, *h4{}, *j1{}, *k1{}, *l1{}, *j2{}, *k2{}, *l2{}, *j3{}, *k3{}, *l3{},
+        *j4{}, *k4{}, *l4{}, *m4{}, *i4{}, *o4{}, *p1{}, *p2{}, *p3{}, *p4{}, *q1{}, *q2{}, *q3{},
+        *q4{}, *r1{}, *r2{}, *r3{}, *r4{}, *s1{}, *s2{}, *s3{}, *s4{}, *t1{}, *u1{}, *v1{}, *t2{},
+        *u2{}, *v2{}, *t3{}, *u3{}, *v3{}, *t4{}, *u4{}, *v4{}, *n4{};
+    TLabel *Label1{}, *Label2{}, *Label3{}, *Label4{}, *Label5{}, *Label6{}, *Label7{}, *Label8{},
+        *Label9{}, *Label10{}, *Label11{}, *Label12{}, *Label13{}, *Label14{}, *Label15{},
+        *Label16{}, *Label17{}, *Label18{}, *Label19{}, *Label20{}, *Label21{}, *Label22{},
+        *Label23{}, *Label24{}, *Label25{}, *Label26{}, *Label27{}, *Label28{}, *Label29{},
+        *Label30{}, *Label31{}, *Label32{}, *Label33{}, *Label34{}, *Label35{}, *Label36{},
+        *Label37{}, *Label38{}, *Label39{}, *Label40{}, *Label41{}, *Label42{}, *Label43{},
+        *Label44{}, *Label45{}, *Label46{}, *Label47{}, *Label48{}, *Label49{}, *Label50{},
+        *Label51{}, *Label52{}, *Label53{};
+    TMemo *Memo1{}, *Memo2{}, *Memo3{};
+    TImage* Image1{};
+    TButton* Button1{};
+
+private:
+    void createControls();
+    void updateDecimalSeparator();
+};
+
+} // namespace brindale

@@ -1,0 +1,17 @@
+// Brindale: matches the forage in store against what a herd eats over a winter.
+#include "Form1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char* argv[])
+{
+    Q_INIT_RESOURCE(resources);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
+
+    brindale::TForm1 form;
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,28 @@
+// Naming a row by clicking its description label, and printing the sheet.
+#include "Form1.h"
+
+#include "form_printer.h"
+#include "input_box.h"
+
+namespace brindale {
+
+void TForm1::Label3Click(TLabel* sender)
+{
+    if (auto name = toolkit::inputBox(QStringLiteral("Customized Input Box"), QStringLiteral("New name"),
+                                      sender->caption()))
+        sender->setCaption(*name);
+}
+
+void TForm1::Button1Click()
+{
+    // The printout is an image of the window as drawn, so the button hides first; it comes
+    // back whether printing worked or not.
+    Button1->setVisible(false);
+    struct ShowAgain {
+        TButton* button;
+        ~ShowAgain() { button->setVisible(true); }
+    } showAgain{Button1};
+    toolkit::printFormImage(this);
+}
+
+} // namespace brindale

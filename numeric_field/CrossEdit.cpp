@@ -1,0 +1,187 @@
+#include "CrossEdit.h"
+
+#include "error_box.h"
+#include "fonts.h"
+#include "form.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+namespace brindale {
+
+namespace {
+
+uint16_t virtualKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Backspace: return vk::Back;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return vk::Return;
+    case Qt::Key_Escape: return vk::Escape;
+    case Qt::Key_PageUp: return vk::Prior;
+    case Qt::Key_PageDown: return vk::Next;
+    case Qt::Key_End: return vk::End;
+    case Qt::Key_Home: return vk::Home;
+    case Qt::Key_Left: return vk::Left;
+    case Qt::Key_Up: return vk::Up;
+    case Qt::Key_Right: return vk::Right;
+    case Qt::Key_Down: return vk::Down;
+    case Qt::Key_Delete: return vk::Delete;
+    default:
+        if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
+            return static_cast<uint16_t>(qtKey);
+        return static_cast<uint16_t>(qtKey & 0xFF);
+    }
+}
+
+// The character a keystroke produces, as a desktop edit control receives it: printable
+// characters, Backspace, Enter, Escape and the control characters of Ctrl+letter. Delete and
+// the navigation keys produce none.
+char32_t typedCharacter(const QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Backspace: return '\b';
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return '\r';
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Delete: return 0;
+    default: break;
+    }
+    if ((e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier) &&
+        e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        return static_cast<char32_t>(e->key() - Qt::Key_A + 1);
+    const QString text = e->text();
+    if (text.isEmpty())
+        return 0;
+    const char32_t c = text.toUcs4().value(0);
+    return c >= 32 && c != 127 ? c : 0;
+}
+
+Qt::Alignment qtAlignment(TAlignment a)
+{
+    switch (a) {
+    case TAlignment::taRightJustify: return Qt::AlignRight | Qt::AlignVCenter;
+    case TAlignment::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case TAlignment::taLeftJustify: break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator)
+    : toolkit::Edit(form, name), FieldValue(static_cast<TextHost&>(*this), decimalSeparator)
+{
+    tabStop = true;
+    setFocusPolicy(Qt::StrongFocus);
+    resize(36, 13);
+    setAlignment(qtAlignment(CurrentAlignment()));
+    setColors(toolkit::colorFromBgr(clSilver), palette().color(QPalette::Text));
+}
+
+void TCrossEdit::SetMaxLength(int maxLength)
+{
+    maxLength_ = maxLength;
+    setMaxLength(maxLength > 0 ? maxLength : 32767);
+}
+
+void TCrossEdit::applyColorRule()
+{
+    setBackground(toolkit::colorFromBgr(ColorForState(hasFocus())));
+}
+
+void TCrossEdit::paintNow()
+{
+    applyColorRule();
+    update();
+}
+
+void TCrossEdit::paintEvent(QPaintEvent* event)
+{
+    applyColorRule();
+    QLineEdit::paintEvent(event);
+}
+
+void TCrossEdit::showAlignment(TAlignment alignment) { setAlignment(qtAlignment(alignment)); }
+
+int TCrossEdit::selectionLength() const { return static_cast<int>(selectedText().size()); }
+
+int TCrossEdit::selectionStart() const { return hasSelectedText() ? QLineEdit::selectionStart() : cursorPosition(); }
+
+void TCrossEdit::requestFocusMove(bool forward) { form()->selectNext(forward); }
+
+void TCrossEdit::keyPressEvent(QKeyEvent* event)
+{
+    uint16_t key = virtualKey(event->key());
+    const bool keyDownOk = toolkit::guarded([&] { keyDownStep(*this, *this, key, OnKeyDown); });
+
+    char32_t typed = typedCharacter(event);
+    if (typed != 0)
+        toolkit::guarded([&] { typed = keyPressStep(*this, *this, typed, OnKeyPress); });
+
+    if (typed >= 32) {
+        // The character as the steps left it (upper-cased, say) is what the edit inserts.
+        QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers() & ~Qt::ControlModifier,
+                           QString::fromUcs4(&typed, 1));
+        QLineEdit::keyPressEvent(&replaced);
+    } else if (typed != 0) {
+        if (keyDownOk && key != 0)
+            QLineEdit::keyPressEvent(event); // Backspace, Ctrl+C in a free-text field ...
+    } else if (typedCharacter(event) == 0 && keyDownOk && key != 0 && key != vk::Up && key != vk::Down &&
+               key != vk::Prior && key != vk::Next) {
+        QLineEdit::keyPressEvent(event); // caret movement, Delete
+    }
+    event->accept();
+}
+
+void TCrossEdit::focusInEvent(QFocusEvent* event)
+{
+    toolkit::guarded([&] {
+        ApplyAlignment(FocusAlignment);
+        QLineEdit::focusInEvent(event);
+        if (AutoSelect)
+            selectAll();
+        form()->controlFocused(this);
+    });
+}
+
+void TCrossEdit::focusOutEvent(QFocusEvent* event)
+{
+    // The exit handling runs through the form's bookkeeping when another control takes the
+    // focus; a switch to another window runs none.
+    QLineEdit::focusOutEvent(event);
+    update();
+}
+
+void TCrossEdit::focusExitNotification()
+{
+    ApplyAlignment(NoFocusAlignment());
+    Typing = false;
+    if (OnExit)
+        OnExit();
+    if (FocusWidthInc != 0)
+        resize(width() - FocusWidthInc, height());
+    Reformat();
+}
+
+void TCrossEdit::focusEnterNotification()
+{
+    const bool mouseHeld = (QGuiApplication::mouseButtons() & Qt::LeftButton) && underMouse();
+    if (AutoSelect && !mouseHeld)
+        selectAll();
+    if (OnEnter)
+        OnEnter();
+    InError = false;
+    if (FocusWidthInc != 0)
+        resize(width() + FocusWidthInc, height());
+    paintNow();
+}
+
+void TCrossEdit::enterEvent(QEnterEvent* event)
+{
+    QLineEdit::enterEvent(event);
+    if (AutoFocus && isEnabled() && isVisible() && form()->focusedControl() != this)
+        toolkit::guarded([&] { form()->focusControl(this); });
+}
+
+} // namespace brindale

@@ -1,0 +1,60 @@
+// TCrossEdit: the single-line field in which every number of the sheet is typed and shown.
+//
+// It is the value logic (FieldValue) living in a frameless line edit. On top it screens the
+// keyboard (key_steps.h), and it follows the focus: left-aligned in its focus colour while
+// focused, with all of its text selected on entry; right-aligned in its idle or error colour
+// otherwise, rewritten in canonical form when left. Moving the mouse pointer onto it gives it
+// the focus.
+#pragma once
+
+#include "edit.h"
+#include "field_value.h"
+#include "key_steps.h"
+
+namespace brindale {
+
+class TCrossEdit : public toolkit::Edit, public TextHost, public KeyHost, public FieldValue {
+    Q_OBJECT
+public:
+    TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator);
+
+    // 0 means no limit.
+    void SetMaxLength(int maxLength);
+    bool AutoSelect = true;
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+    KeyPressEvent OnKeyPress;
+    KeyDownEvent OnKeyDown;
+
+    // --- TextHost ---
+    const std::string& fieldText() const override { return currentText(); }
+    void replaceFieldText(const std::string& text) override { storeText(text); }
+    int fieldMaxLength() const override { return maxLength_; }
+    void paintNow() override;
+    void showAlignment(TAlignment alignment) override;
+
+    // --- KeyHost ---
+    int selectionLength() const override;
+    int selectionStart() const override;
+    void requestFocusMove(bool forward) override;
+
+    // --- focus bookkeeping of the form ---
+    void focusExitNotification() override;
+    void focusEnterNotification() override;
+
+protected:
+    void textChangeStep() override { TextChanged(); }
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void applyColorRule();
+
+    int maxLength_ = 0;
+};
+
+} // namespace brindale

@@ -1,0 +1,100 @@
+#include "sheet_fixture.h"
+
+#include "layout_table.h"
+
+namespace brindale {
+namespace {
+
+using test::SheetTest;
+
+QStringList namesOf(const std::vector<TCrossEdit*>& fields)
+{
+    QStringList names;
+    for (auto* f : fields)
+        names << f->name();
+    return names;
+}
+
+TEST_F(SheetTest, CreatesEveryControlInTableOrder)
+{
+    EXPECT_EQ(sheet->windowTitle(), "Brindale");
+    const auto controls = sheet->controls();
+    ASSERT_EQ(controls.size(), 130u);
+
+    // Fields and labels each keep their creation order; the state file depends on both.
+    EXPECT_EQ(namesOf(sheet->fields()).join(' '),
+              "Intake Days a1 b1 c1 a2 b2 c2 a3 b3 c3 a4 b4 c4 d4 e1 f1 g1 e2 f2 g2 e3 f3 g3 e4 f4 g4 "
+              "h4 j1 k1 l1 j2 k2 l2 j3 k3 l3 j4 k4 l4 m4 i4 o4 p1 p2 p3 p4 q1 q2 q3 q4 r1 r2 r3 r4 "
+              "s1 s2 s3 s4 t1 u1 v1 t2 u2 v2 t3 u3 v3 t4 u4 v4 n4");
+    QStringList labels;
+    for (auto* l : sheet->labels())
+        labels << l->name();
+    EXPECT_EQ(labels.join(' '),
+              "Label1 Label2 Label3 Label4 Label6 Label7 Label10 Label11 Label5 Label8 Label9 "
+              "Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 "
+              "Label22 Label23 Label24 Label25 Label26 Label27 Label28 Label29 Label30 Label31 "
+              "Label32 Label34 Label35 Label36 Label37 Label38 Label39 Label40 Label41 Label42 "
+              "Label44 Label45 Label33 Label43 Label46 Label47 Label48 Label49 Label50 Label51 "
+              "Label52 Label53");
+    // Labels and the picture are enumerated ahead of the windowed controls.
+    EXPECT_EQ(controls[53]->name(), "Image1");
+    EXPECT_EQ(controls[54]->name(), "Intake");
+
+    for (const LayoutRow& row : kSheetLayout) {
+        auto* c = sheet->findControl(QString::fromLatin1(row.name));
+        ASSERT_NE(c, nullptr) << row.name;
+        if (!row.autoSize) {
+            EXPECT_EQ(c->widget()->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.name;
+        }
+    }
+}
+
+TEST_F(SheetTest, FieldsStartCanonicalRightAlignedAndInTheirGroups)
+{
+    int inputs = 0;
+    for (TCrossEdit* f : sheet->fields()) {
+        const bool input = static_cast<bool>(f->OnChange);
+        inputs += input;
+        EXPECT_EQ(f->isEnabled(), input) << f->name().toStdString();
+        const bool focused = f == sheet->focusedControl();
+        EXPECT_EQ(f->CurrentAlignment(), focused ? TAlignment::taLeftJustify : TAlignment::taRightJustify);
+        EXPECT_TRUE(f->IsLoaded());
+        EXPECT_EQ(f->NoFocusColor(), input ? clSilver : f == sheet->n4 ? clYellow : clWhite);
+    }
+    EXPECT_EQ(inputs, 40);
+    EXPECT_EQ(text(sheet->Intake), "2.50");
+    EXPECT_EQ(text(sheet->Days), "227");
+    EXPECT_EQ(text(sheet->a3), "0");
+    EXPECT_EQ(text(sheet->e1), "0.0");
+    EXPECT_EQ(text(sheet->o4), "0.0");
+    EXPECT_FALSE(sheet->n4->isVisible());
+    EXPECT_EQ(sheet->Label3->caption(), QString(11, '_'));
+    EXPECT_EQ(sheet->Label14->caption(), QString(17, '_'));
+    EXPECT_EQ(sheet->Label36->caption(), " DM  ");
+    EXPECT_EQ(sheet->Memo2->toPlainText().split('\n').value(0),
+              "Amounts required are based upon feeding a predominantly forage-based diet.  ");
+}
+
+TEST_F(SheetTest, ReadOnlyFlagsAndTabStopsFollowTheLayout)
+{
+    QStringList saved;
+    for (TCrossEdit* f : sheet->fields())
+        if (!f->isReadOnly())
+            saved << f->name();
+    EXPECT_EQ(saved.size(), 51);
+    EXPECT_TRUE(saved.contains("p3") && saved.contains("a4") && !saved.contains("a3") && !saved.contains("d4"));
+    EXPECT_FALSE(sheet->d4->tabStop);
+    EXPECT_FALSE(sheet->p3->tabStop);
+    EXPECT_TRUE(sheet->a3->tabStop);
+}
+
+TEST_F(SheetTest, StartsWithTheFocusInIntakeAndNoRecalculation)
+{
+    countRecalculations();
+    EXPECT_EQ(sheet->focusedControl(), sheet->Intake);
+    EXPECT_EQ(sheet->Intake->selectedText(), "2.50");
+    EXPECT_EQ(recalculations, 0);
+}
+
+} // namespace
+} // namespace brindale

@@ -1,0 +1,54 @@
+// A fresh sheet on screen with the error box answered by the test.
+#pragma once
+
+#include "Form1.h"
+#include "error_box.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace brindale::test {
+
+class SheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        toolkit::setErrorSink([this](const QString& text) { errors << text; });
+        sheet = std::make_unique<TForm1>();
+        sheet->show();
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+    }
+
+    void TearDown() override
+    {
+        sheet.reset();
+        toolkit::setErrorSink({});
+    }
+
+    // Counts the recalculations: each one rewrites the sheet in a fixed order, so wrapping
+    // the handler of every input is the simplest witness.
+    int countRecalculations()
+    {
+        int* counter = &recalculations;
+        for (TCrossEdit* f : sheet->fields())
+            if (f->OnChange)
+                f->OnChange = [this, counter] {
+                    ++*counter;
+                    sheet->a1Change();
+                };
+        return recalculations;
+    }
+
+    QString text(TCrossEdit* f) const { return QString::fromStdString(f->Text()); }
+
+    std::unique_ptr<TForm1> sheet;
+    QStringList errors;
+    int recalculations = 0;
+};
+
+} // namespace brindale::test

@@ -1,0 +1,26 @@
+#include "button.h"
+
+#include "error_box.h"
+#include "form.h"
+
+namespace toolkit {
+
+Button::Button(Form* form, const QString& name) : QPushButton(form), Control(this, name, true), form_(form)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick)
+            guarded(OnClick);
+    });
+    form->addControl(this);
+}
+
+void Button::focusInEvent(QFocusEvent* event)
+{
+    QPushButton::focusInEvent(event);
+    guarded([&] { form_->controlFocused(this); });
+}
+
+} // namespace toolkit

@@ -1,0 +1,56 @@
+#include "edit.h"
+
+#include "error_box.h"
+#include "form.h"
+
+#include <QSignalBlocker>
+
+namespace toolkit {
+
+Edit::Edit(Form* form, const QString& name) : QLineEdit(form), Control(this, name, true), form_(form)
+{
+    setFrame(false);
+    setTextMargins(0, 0, 0, 0);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+    connect(this, &QLineEdit::textEdited, this, &Edit::userEdited);
+    form->addControl(this);
+}
+
+void Edit::storeText(const std::string& text)
+{
+    text_ = text;
+    const QSignalBlocker quiet(this);
+    setText(QString::fromStdString(text));
+}
+
+void Edit::userEdited(const QString& text)
+{
+    std::string now = text.toStdString();
+    if (now == text_)
+        return;
+    text_ = std::move(now);
+    guarded([&] { textChangeStep(); });
+}
+
+void Edit::setColors(const QColor& background, const QColor& textColor)
+{
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Text, textColor);
+    setPalette(p);
+    background_ = QColor();
+    setBackground(background);
+}
+
+void Edit::setBackground(const QColor& background)
+{
+    if (background == background_)
+        return;
+    background_ = background;
+    QPalette p = palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, background);
+    setPalette(p);
+}
+
+} // namespace toolkit

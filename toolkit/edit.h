@@ -1,0 +1,43 @@
+// A frameless single-line edit whose text changes reach its owner in a fixed order.
+//
+// A program assignment of a different text runs textChangeStep() before it returns; an equal
+// text runs nothing. Every edit the user makes (typing, deleting, pasting) runs it once.
+#pragma once
+
+#include "control.h"
+
+#include <QLineEdit>
+
+#include <string>
+
+namespace toolkit {
+
+class Form;
+
+class Edit : public QLineEdit, public Control {
+    Q_OBJECT
+public:
+    Edit(Form* form, const QString& name);
+
+    const std::string& currentText() const { return text_; }
+    // Shows a text without running the text-change step; the caller runs it.
+    void storeText(const std::string& text);
+
+    // Background colour (all states, disabled included) and the colour of the text.
+    void setColors(const QColor& background, const QColor& textColor);
+    void setBackground(const QColor& background);
+
+    Form* form() const { return form_; }
+
+protected:
+    virtual void textChangeStep() = 0;
+
+private:
+    void userEdited(const QString& text);
+
+    Form* form_;
+    std::string text_;
+    QColor background_;
+};
+
+} // namespace toolkit

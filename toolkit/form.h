@@ -1,0 +1,62 @@
+// A window of controls with its own focus bookkeeping and keyboard order.
+//
+// Qt tells a control that it got the focus; the control takes its own action first and then
+// reports to the form, which sends the exit notification to the control it had recorded and
+// the entry notification to the new one, all before the control's focus handling returns.
+// Deactivating and reactivating the window sends neither.
+#pragma once
+
+#include "control.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+namespace toolkit {
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    // Controls are kept in creation order.
+    void addControl(Control* control);
+    // Controls drawn on the form first, then those with windows of their own, each group in
+    // creation order.
+    std::vector<Control*> controls() const;
+    Control* findControl(const QString& name) const;
+
+    Control* focusedControl() const { return focused_; }
+
+    // Moves the focus to the next or previous control in keyboard order that is visible,
+    // enabled and a tab stop, wrapping around. The exit and entry handling have run when
+    // it returns.
+    void selectNext(bool forward);
+    // Gives a control the focus (the window's active control, even while it is inactive).
+    void focusControl(Control* control);
+    // Called by a control that has received the focus, after its own action.
+    void controlFocused(Control* control);
+
+    std::function<void()> OnShow;
+    // Returns whether the window may close.
+    std::function<bool()> OnClose;
+    std::function<void()> OnLocaleChange;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool canFocus(const Control* control) const;
+
+    std::vector<Control*> created_;
+    Control* focused_ = nullptr;
+};
+
+// The decimal separator of the user's locale; "." when it is not a single plain character.
+char localeDecimalSeparator();
+
+} // namespace toolkit

@@ -1,0 +1,36 @@
+#include "form_printer.h"
+
+#include <QPainter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QWidget>
+
+#include <stdexcept>
+
+namespace toolkit {
+
+void printFormImage(QWidget* form)
+{
+    const QPrinterInfo target = QPrinterInfo::defaultPrinter();
+    if (target.isNull())
+        throw std::runtime_error("There is no default printer currently selected");
+
+    QPrinter printer(target, QPrinter::HighResolution);
+    if (!printer.isValid())
+        throw std::runtime_error("Printer selected is not valid");
+
+    // The client area as drawn, at screen pixels.
+    const QPixmap image = form->grab();
+    const qreal screenDpi = form->logicalDpiX();
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Printer selected is not valid");
+    const QRectF target_rect(0, 0, image.width() * printer.logicalDpiX() / screenDpi,
+                             image.height() * printer.logicalDpiY() / form->logicalDpiY());
+    painter.drawPixmap(target_rect, image, QRectF(image.rect()));
+    painter.end();
+}
+
+} // namespace toolkit

@@ -1,0 +1,80 @@
+#include "label.h"
+
+#include "error_box.h"
+#include "form.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace toolkit {
+
+Label::Label(Form* form, const QString& name) : QWidget(form), Control(this, name, false)
+{
+    color_ = palette().color(QPalette::WindowText);
+    form->addControl(this);
+}
+
+void Label::setCaption(const QString& caption)
+{
+    caption_ = caption;
+    if (autoSize_)
+        fitToCaption();
+    update();
+}
+
+void Label::setAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on)
+        fitToCaption();
+}
+
+void Label::fitToCaption()
+{
+    const QFontMetrics fm(font());
+    // An empty caption keeps the width of one blank, so the label can still be clicked.
+    const QString shown = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
+    const QSize size = fm.size(Qt::TextShowMnemonic, shown);
+    const int right = x() + width();
+    const int left = rightJustified_ ? right - size.width() : x();
+    setGeometry(left, y(), size.width(), std::max(size.height(), fm.height()));
+}
+
+int Label::drawFlags() const
+{
+    int flags = Qt::TextShowMnemonic | Qt::AlignTop;
+    flags |= rightJustified_ ? Qt::AlignRight : Qt::AlignLeft;
+    if (wordWrap_)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+void Label::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setFont(font());
+    p.setPen(color_);
+    p.drawText(rect(), drawFlags(), caption_);
+}
+
+void Label::mousePressEvent(QMouseEvent* event)
+{
+    pressed_ = event->button() == Qt::LeftButton;
+}
+
+void Label::mouseReleaseEvent(QMouseEvent* event)
+{
+    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click && OnClick)
+        guarded([&] { OnClick(this); });
+}
+
+void Label::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange && autoSize_)
+        fitToCaption();
+    QWidget::changeEvent(event);
+}
+
+} // namespace toolkit

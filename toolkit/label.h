@@ -1,0 +1,53 @@
+// A line of plain text drawn on the form. "&" marks the next character as an accelerator (it
+// is underlined and the "&" hidden; "&&" shows one "&"); a caption is never read as markup.
+//
+// A fixed-size label keeps its box and cuts off what does not fit; an auto-sized one takes
+// the width of its caption, keeping its right edge when right-justified and its left edge
+// otherwise.
+#pragma once
+
+#include "control.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace toolkit {
+
+class Form;
+
+class Label : public QWidget, public Control {
+    Q_OBJECT
+public:
+    Label(Form* form, const QString& name);
+
+    const QString& caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+    void setRightJustified(bool on) { rightJustified_ = on; update(); }
+    void setAutoSize(bool on);
+    void setWordWrap(bool on) { wordWrap_ = on; update(); }
+    void setTextColor(const QColor& color) { color_ = color; update(); }
+    bool autoSize() const { return autoSize_; }
+
+    std::function<void(Label*)> OnClick;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fitToCaption();
+    int drawFlags() const;
+
+    QString caption_;
+    QColor color_;
+    bool rightJustified_ = false;
+    bool autoSize_ = false;
+    bool wordWrap_ = false;
+    bool pressed_ = false;
+};
+
+} // namespace toolkit

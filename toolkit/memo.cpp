@@ -1,0 +1,40 @@
+#include "memo.h"
+
+#include "error_box.h"
+#include "fonts.h"
+#include "form.h"
+
+namespace toolkit {
+
+Memo::Memo(Form* form, const QString& name) : QPlainTextEdit(form), Control(this, name, true), form_(form)
+{
+    setReadOnly(true);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setFocusPolicy(Qt::ClickFocus);
+    document()->setDocumentMargin(1);
+    // The notes were laid out for a narrow face; one pixel less keeps each line on one line.
+    setFont(sheetFont(10));
+    QPalette p = palette();
+    p.setColor(QPalette::Base, p.color(QPalette::Window));
+    setPalette(p);
+    form->addControl(this);
+}
+
+void Memo::setLines(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines)
+        text += line + '\n';
+    setPlainText(text);
+}
+
+void Memo::focusInEvent(QFocusEvent* event)
+{
+    QPlainTextEdit::focusInEvent(event);
+    guarded([&] { form_->controlFocused(this); });
+}
+
+} // namespace toolkit
