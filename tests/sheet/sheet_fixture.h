@@ -44,7 +44,7 @@ protected:
         return recalculations;
     }
 
-    QString text(TCrossEdit* f) const { return QString::fromStdString(f->Text()); }
+    std::string text(TCrossEdit* f) const { return f->Text(); }
 
     std::unique_ptr<TForm1> sheet;
     QStringList errors;
