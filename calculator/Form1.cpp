@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include "error_box.h"
 #include "fonts.h"
 #include "layout_table.h"
 
@@ -64,10 +65,9 @@ TForm1::TForm1()
     createControls();
 
     OnShow = [this] { FormShow(); };
-    OnClose = [this] {
-        FormClose();
-        return true;
-    };
+    OnClose = [this] { FormClose(); };
+    // A save that fails must never trap the user in the program.
+    OnCloseFailed = [] { return toolkit::askYesNo(QStringLiteral("Close without saving?")); };
     OnLocaleChange = [this] { updateDecimalSeparator(); };
 }
 

@@ -14,6 +14,17 @@ ErrorSink& sink()
     static ErrorSink s;
     return s;
 }
+
+QuestionSink& questionSink()
+{
+    static QuestionSink s;
+    return s;
+}
+
+QString applicationTitle()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 } // namespace
 
 QString errorBoxText(const QString& message)
@@ -32,10 +43,19 @@ void showError(const QString& message)
         sink()(text);
         return;
     }
-    const QString title = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-    QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
+}
+
+void setQuestionSink(QuestionSink s) { questionSink() = std::move(s); }
+
+bool askYesNo(const QString& question)
+{
+    if (questionSink())
+        return questionSink()(question);
+    return QMessageBox::question(QApplication::activeWindow(), applicationTitle(), question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool guarded(const std::function<void()>& fn)

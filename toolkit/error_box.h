@@ -20,6 +20,12 @@ void showError(const QString& message);
 using ErrorSink = std::function<void(const QString& boxText)>;
 void setErrorSink(ErrorSink sink);
 
+// Asks a question with Yes and No buttons, No being the default. While a sink is set, the
+// sink answers.
+using QuestionSink = std::function<bool(const QString& question)>;
+void setQuestionSink(QuestionSink sink);
+bool askYesNo(const QString& question);
+
 // Runs fn; any exception it raises is shown in the error box. Returns false when it raised.
 bool guarded(const std::function<void()>& fn);
 

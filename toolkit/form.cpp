@@ -98,8 +98,8 @@ void Form::showEvent(QShowEvent* event)
 void Form::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (OnClose && !guarded([&] { close = OnClose(); }))
-        close = false;
+    if (OnClose && !guarded(OnClose))
+        close = OnCloseFailed && OnCloseFailed();
     if (close)
         event->accept();
     else

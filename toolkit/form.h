@@ -39,8 +39,10 @@ public:
     void controlFocused(Control* control);
 
     std::function<void()> OnShow;
-    // Returns whether the window may close.
-    std::function<bool()> OnClose;
+    // Runs when the window is asked to close; an error it raises keeps the window open
+    // unless OnCloseFailed, asked after the error box, says otherwise.
+    std::function<void()> OnClose;
+    std::function<bool()> OnCloseFailed;
     std::function<void()> OnLocaleChange;
 
 protected:

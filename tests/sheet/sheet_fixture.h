@@ -5,6 +5,7 @@
 #include "error_box.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@ class SheetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // The state file goes to a scratch directory of the test's own.
+        ASSERT_TRUE(scratch.isValid());
+        qputenv("TEMP", scratch.path().toUtf8());
         toolkit::setErrorSink([this](const QString& text) { errors << text; });
         sheet = std::make_unique<TForm1>();
         sheet->show();
@@ -46,6 +50,7 @@ protected:
 
     std::string text(TCrossEdit* f) const { return f->Text(); }
 
+    QTemporaryDir scratch;
     std::unique_ptr<TForm1> sheet;
     QStringList errors;
     int recalculations = 0;
