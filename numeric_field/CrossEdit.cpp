@@ -27,10 +27,13 @@ uint16_t virtualKey(int qtKey)
     case Qt::Key_Right: return vk::Right;
     case Qt::Key_Down: return vk::Down;
     case Qt::Key_Delete: return vk::Delete;
+    case Qt::Key_Shift: return vk::Shift;
+    case Qt::Key_Control: return vk::Control;
+    case Qt::Key_Alt: return vk::Menu;
     default:
         if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
             return static_cast<uint16_t>(qtKey);
-        return static_cast<uint16_t>(qtKey & 0xFF);
+        return vk::Unknown;
     }
 }
 

@@ -19,6 +19,9 @@ namespace brindale {
 namespace vk {
 inline constexpr uint16_t Back = 8;
 inline constexpr uint16_t Return = 13;
+inline constexpr uint16_t Shift = 16;
+inline constexpr uint16_t Control = 17;
+inline constexpr uint16_t Menu = 18; // Alt
 inline constexpr uint16_t Escape = 27;
 inline constexpr uint16_t Prior = 33; // Page Up
 inline constexpr uint16_t Next = 34;  // Page Down
@@ -29,6 +32,8 @@ inline constexpr uint16_t Up = 38;
 inline constexpr uint16_t Right = 39;
 inline constexpr uint16_t Down = 40;
 inline constexpr uint16_t Delete = 46;
+// A key the steps have no use for; never 0, which means a key was dropped.
+inline constexpr uint16_t Unknown = 0xFF;
 } // namespace vk
 
 // What the key steps ask of the control that has the keyboard focus.

@@ -26,6 +26,8 @@ protected:
         sheet->show();
         sheet->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        // The pointer rests on the bare form: over a field it would take the focus.
+        QTest::mouseMove(sheet.get(), QPoint(2, 2));
     }
 
     void TearDown() override

@@ -1,0 +1,188 @@
+#include "sheet_fixture.h"
+
+#include "fonts.h"
+
+#include <QClipboard>
+
+namespace brindale {
+namespace {
+
+class KeyboardAndFocus : public test::SheetTest {
+protected:
+    // Records what each OnChange of a field sees, and still recalculates.
+    std::vector<std::string> watch(TCrossEdit* f)
+    {
+        seen.clear();
+        f->OnChange = [this, f] {
+            seen.push_back(f->Text());
+            sheet->a1Change();
+        };
+        return seen;
+    }
+
+    TCrossEdit* focused() const { return dynamic_cast<TCrossEdit*>(sheet->focusedControl()); }
+
+    QColor background(TCrossEdit* f) const { return f->palette().color(QPalette::Base); }
+
+    std::vector<std::string> seen;
+};
+
+TEST_F(KeyboardAndFocus, TheTypicalEditFiresOnChangeForEachKeyAndForTheRewrite)
+{
+    ASSERT_EQ(focused(), sheet->Intake);
+    QTest::keyClick(sheet->Intake, Qt::Key_Backtab); // to v3, then back with Tab
+    ASSERT_EQ(focused(), sheet->v3);
+    watch(sheet->Intake);
+    QTest::keyClick(sheet->v3, Qt::Key_Tab);
+    ASSERT_EQ(focused(), sheet->Intake);
+    EXPECT_EQ(sheet->Intake->selectedText(), "2.50") << "all of the text is selected on entry";
+    EXPECT_EQ(sheet->Intake->CurrentAlignment(), TAlignment::taLeftJustify);
+    EXPECT_EQ(background(sheet->Intake), toolkit::colorFromBgr(clWhite));
+
+    QTest::keyClicks(sheet->Intake, "12");
+    EXPECT_EQ(text(sheet->Intake), "12") << "nothing is rewritten while typing";
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "12", "12.00"}));
+    EXPECT_EQ(text(sheet->Intake), "12.00");
+    EXPECT_EQ(sheet->Intake->CurrentAlignment(), TAlignment::taRightJustify);
+    EXPECT_EQ(background(sheet->Intake), toolkit::colorFromBgr(clSilver));
+    EXPECT_FALSE(sheet->Intake->Typing);
+
+    // Days has no decimals: 12 is already canonical.
+    ASSERT_EQ(focused(), sheet->Days);
+    watch(sheet->Days);
+    QTest::keyClicks(sheet->Days, "12");
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "12"}));
+}
+
+TEST_F(KeyboardAndFocus, TabWalksTheFortyInputsAndWraps)
+{
+    const char* order[] = {"Days", "a1", "a2", "b1", "b2", "c1", "c2", "p1", "p2", "q1", "q2", "j1", "j2",
+                           "k1", "k2", "l1", "l2", "r1", "r2", "s1", "s2", "e1", "e2", "e3", "f1", "f2",
+                           "f3", "g1", "g2", "g3", "t1", "t2", "t3", "u1", "u2", "u3", "v1", "v2", "v3",
+                           "Intake"};
+    for (const char* name : order) {
+        QTest::keyClick(focused(), Qt::Key_Tab);
+        ASSERT_EQ(focused()->name(), name);
+    }
+    QTest::keyClick(focused(), Qt::Key_Backtab);
+    EXPECT_EQ(focused(), sheet->v3);
+}
+
+TEST_F(KeyboardAndFocus, EnterAndArrowsMoveBetweenInputs)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_Return);
+    EXPECT_EQ(focused(), sheet->Days);
+    QTest::keyClick(sheet->Days, Qt::Key_Down);
+    EXPECT_EQ(focused(), sheet->a1);
+    QTest::keyClick(sheet->a1, Qt::Key_Up);
+    QTest::keyClick(sheet->Days, Qt::Key_Up);
+    EXPECT_EQ(focused(), sheet->Intake);
+    QTest::keyClick(sheet->Intake, Qt::Key_Up);
+    EXPECT_EQ(focused(), sheet->v3) << "wraps from the first input to the last";
+
+    sheet->v3->NextDialogOnEnter = false;
+    sheet->v3->DialogOnCursorKeys = false;
+    QTest::keyClick(sheet->v3, Qt::Key_Return);
+    QTest::keyClick(sheet->v3, Qt::Key_Down);
+    EXPECT_EQ(focused(), sheet->v3);
+}
+
+TEST_F(KeyboardAndFocus, OnlyTheCharactersOfTheKindReachTheField)
+{
+    QTest::keyClicks(sheet->Intake, "1x2e3");
+    EXPECT_EQ(text(sheet->Intake), "12E3");
+    QTest::keyClicks(sheet->Intake, "-.");
+    EXPECT_EQ(text(sheet->Intake), "12E3.") << "a minus after the start is dropped";
+    QTest::keyClick(sheet->Intake, Qt::Key_Backspace);
+    EXPECT_EQ(text(sheet->Intake), "12E3");
+
+    QGuiApplication::clipboard()->setText("99");
+    QTest::keyClick(sheet->Intake, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(sheet->Intake), "12E3") << "Ctrl+V makes a character the field drops";
+}
+
+TEST_F(KeyboardAndFocus, PageUpAndPageDownStep)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_PageUp);
+    EXPECT_EQ(text(sheet->Intake), "3.00");
+    QTest::keyClick(sheet->Intake, Qt::Key_PageDown);
+    QTest::keyClick(sheet->Intake, Qt::Key_PageDown);
+    EXPECT_EQ(text(sheet->Intake), "1.00");
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+
+    sheet->a1->Max = 10;
+    sheet->a1->NextPriorStep = 5;
+    toolkit::guarded([&] { sheet->a1->SetText("7"); });
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    QTest::keyClick(sheet->a1, Qt::Key_PageUp);
+    EXPECT_EQ(text(sheet->a1), "12");
+    QTest::keyClick(sheet->a1, Qt::Key_PageUp);
+    EXPECT_EQ(text(sheet->a1), "12");
+}
+
+TEST_F(KeyboardAndFocus, AFieldLeftHoldingAMinusShowsZeroAndIsNotInError)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_Minus);
+    EXPECT_EQ(text(sheet->Intake), "-");
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+    EXPECT_EQ(text(sheet->Intake), "0.00");
+    EXPECT_FALSE(sheet->Intake->InError);
+    EXPECT_EQ(background(sheet->Intake), toolkit::colorFromBgr(clSilver));
+
+    sheet->Days->LimitCheck = true;
+    sheet->Days->Min = 1;
+    QTest::keyClick(sheet->Days, Qt::Key_Minus);
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    EXPECT_EQ(text(sheet->Days), "0");
+    EXPECT_TRUE(sheet->Days->InError);
+    EXPECT_EQ(background(sheet->Days), toolkit::colorFromBgr(clRed));
+
+    QTest::keyClick(sheet->a1, Qt::Key_Backtab);
+    EXPECT_EQ(background(sheet->Days), toolkit::colorFromBgr(clWhite)) << "focused beats in error";
+    EXPECT_FALSE(sheet->Days->InError);
+}
+
+TEST_F(KeyboardAndFocus, ThePointerGivesTheFocusToEnabledFieldsOnly)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    ASSERT_EQ(focused(), sheet->a1);
+    QTest::keyClicks(sheet->a1, "100");
+    toolkit::guarded([&] { sheet->a2->SetText("1200"); });
+
+    QTest::mouseMove(sheet->a3, QPoint(5, 5));
+    EXPECT_EQ(focused(), sheet->a1) << "a result field is disabled";
+
+    QTest::mouseMove(sheet->e1, QPoint(5, 5));
+    EXPECT_EQ(focused(), sheet->e1);
+    EXPECT_FALSE(sheet->a1->Typing) << "the field left ran its exit at once";
+    EXPECT_EQ(text(sheet->a4), "340.5");
+
+    QTest::keyClicks(sheet->e1, "5");
+    QTest::mouseMove(sheet->f1, QPoint(5, 5));
+    EXPECT_EQ(text(sheet->e1), "5.0");
+}
+
+TEST_F(KeyboardAndFocus, AProgramWriteIsReformattedUntilTheFirstKey)
+{
+    toolkit::guarded([&] { sheet->Intake->SetText("3"); });
+    EXPECT_EQ(text(sheet->Intake), "3.00");
+    QTest::keyClick(sheet->Intake, Qt::Key_End);
+    toolkit::guarded([&] { sheet->Intake->SetText("4"); });
+    EXPECT_EQ(text(sheet->Intake), "4") << "after a key it stays as assigned until the field is left";
+}
+
+TEST_F(KeyboardAndFocus, ALoneEIsReportedWhenTheRecalculationReadsIt)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    ASSERT_EQ(sheet->a1->selectedText(), "0");
+    QTest::keyClick(sheet->a1, Qt::Key_E);
+    EXPECT_EQ(errors, QStringList{"'E' is not a valid floating point value."});
+    EXPECT_EQ(text(sheet->a1), "E");
+}
+
+} // namespace
+} // namespace brindale
