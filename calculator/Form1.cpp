@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+// The logo and icon are compiled into the library; every user of it needs them registered.
+static void registerResources() { Q_INIT_RESOURCE(resources); }
+
 namespace brindale {
 
 namespace {
@@ -58,6 +61,7 @@ void styleLabel(TLabel* label, LabelStyle style)
 
 TForm1::TForm1()
 {
+    registerResources();
     setWindowTitle(QStringLiteral("Brindale"));
     setFont(toolkit::sheetFont());
     move(31, 145);

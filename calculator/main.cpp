@@ -6,7 +6,6 @@
 
 int main(int argc, char* argv[])
 {
-    Q_INIT_RESOURCE(resources);
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));

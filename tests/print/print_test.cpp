@@ -1,0 +1,106 @@
+// Printing the sheet on a real CUPS queue whose printer writes PDF files.
+#include "Form1.h"
+#include "error_box.h"
+#include "layout_table.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brindale {
+namespace {
+
+class Printing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TEMP", scratch.path().toUtf8());
+        toolkit::setErrorSink([this](const QString& text) { errors << text; });
+        sheet = std::make_unique<TForm1>();
+        sheet->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+    }
+    void TearDown() override { toolkit::setErrorSink({}); }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<TForm1> sheet;
+    QStringList errors;
+};
+
+QStringList pdfsIn(const QString& dir) { return QDir(dir).entryList({"*.pdf"}, QDir::Files, QDir::Time); }
+
+bool near(QRgb a, QColor b, int tolerance = 40)
+{
+    return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue()) <= tolerance;
+}
+
+TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
+{
+    const QString pdfDir = qEnvironmentVariable("BRINDALE_PDF_DIR");
+    ASSERT_FALSE(pdfDir.isEmpty()) << "run through with_cupsd.sh";
+    const QStringList before = pdfsIn(pdfDir);
+
+    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    EXPECT_TRUE(sheet->Button1->isVisible());
+
+    QString pdf;
+    QElapsedTimer waited;
+    waited.start();
+    while (pdf.isEmpty() && waited.elapsed() < 60000) {
+        for (const QString& name : pdfsIn(pdfDir))
+            if (!before.contains(name))
+                pdf = QDir(pdfDir).filePath(name);
+        QTest::qWait(200);
+    }
+    ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out of the queue";
+    QTest::qWait(500); // the printer writes the file in one go; let it finish
+
+    // At 96 dots per inch the page shows the sheet pixel for pixel.
+    const QString png = scratch.filePath("page");
+    ASSERT_EQ(QProcess::execute("pdftoppm", {"-r", "96", "-png", "-singlefile", pdf, png}), 0);
+    const QImage page(png + ".png");
+    ASSERT_FALSE(page.isNull());
+
+    // The printed image is everything that is not paper white.
+    QRect printed;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (!near(page.pixel(x, y), Qt::white, 6))
+                printed |= QRect(x, y, 1, 1);
+    EXPECT_NEAR(printed.width(), sheet->width(), 3) << "printed at its size on the screen";
+    EXPECT_NEAR(printed.height(), sheet->height(), 3);
+    EXPECT_LT(printed.left(), 100) << "at the top left of the printable area";
+    EXPECT_LT(printed.top(), 100);
+
+    const QPoint origin = printed.topLeft();
+    auto countNear = [&](QRect area, QColor color, int tolerance = 40) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += near(page.pixel(origin + QPoint(x, y)), color, tolerance);
+        return n;
+    };
+    EXPECT_GT(countNear(QRect(192, 16, 300, 24), QColor(0, 128, 128)), 100) << "the teal heading";
+    EXPECT_GT(countNear(QRect(104, 232, 36, 13), QColor(192, 192, 192)), 200) << "a silver input";
+    EXPECT_GT(countNear(QRect(32, 56, 153, 47), QColor(214, 170, 60)), 100) << "the logo";
+    const QColor face = sheet->palette().color(QPalette::Window);
+    EXPECT_EQ(countNear(QRect(696, 24, 49, 25), face, 12), 49 * 25) << "no Print button";
+}
+
+// Run with a CUPS_SERVER that does not answer.
+TEST_F(Printing, NoDefaultPrinterIsReportedAndTheButtonComesBack)
+{
+    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"There is no default printer currently selected."});
+    EXPECT_TRUE(sheet->Button1->isVisible());
+}
+
+} // namespace
+} // namespace brindale
