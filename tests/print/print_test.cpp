@@ -4,7 +4,9 @@
 #include "layout_table.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
@@ -33,8 +35,6 @@ protected:
     QStringList errors;
 };
 
-QStringList pdfsIn(const QString& dir) { return QDir(dir).entryList({"*.pdf"}, QDir::Files, QDir::Time); }
-
 bool near(QRgb a, QColor b, int tolerance = 40)
 {
     return std::abs(qRed(a) - b.red()) + std::abs(qGreen(a) - b.green()) + std::abs(qBlue(a) - b.blue()) <= tolerance;
@@ -44,7 +44,8 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
 {
     const QString pdfDir = qEnvironmentVariable("BRINDALE_PDF_DIR");
     ASSERT_FALSE(pdfDir.isEmpty()) << "run through with_cupsd.sh";
-    const QStringList before = pdfsIn(pdfDir);
+    // A daemon of our own numbers its jobs from 1 again, so a new file may reuse an old name.
+    const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
     QTest::mouseClick(sheet->Button1, Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -54,9 +55,9 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     QElapsedTimer waited;
     waited.start();
     while (pdf.isEmpty() && waited.elapsed() < 60000) {
-        for (const QString& name : pdfsIn(pdfDir))
-            if (!before.contains(name))
-                pdf = QDir(pdfDir).filePath(name);
+        for (const QFileInfo& file : QDir(pdfDir).entryInfoList({"*.pdf"}, QDir::Files))
+            if (file.lastModified() >= start)
+                pdf = file.filePath();
         QTest::qWait(200);
     }
     ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out of the queue";
