@@ -1,0 +1,106 @@
+#include "sheet_fixture.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+namespace brindale {
+namespace {
+
+class RowNames : public test::SheetTest {
+protected:
+    struct Seen {
+        QString title, initial, selected;
+        int maxLength = 0;
+    };
+
+    // Clicks a description label and lets `answer` work the input box that opens.
+    Seen rename(TLabel* label, const std::function<void(QDialog*, QLineEdit*)>& answer)
+    {
+        Seen seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "no input box";
+            auto* edit = box->findChild<QLineEdit*>();
+            seen = {box->windowTitle(), edit->text(), edit->selectedText(), edit->maxLength()};
+            answer(box, edit);
+        });
+        QTest::mouseClick(label, Qt::LeftButton);
+        return seen;
+    }
+
+    static void typeAndOk(QDialog* box, QLineEdit* edit, const QString& text)
+    {
+        edit->setText(text);
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    }
+};
+
+TEST_F(RowNames, OkSetsTheNameExactlyAsTyped)
+{
+    const Seen seen = rename(sheet->Label3, [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, " Bred cows "); });
+    EXPECT_EQ(seen.title, "Customized Input Box");
+    EXPECT_EQ(seen.initial, QString(11, '_'));
+    EXPECT_EQ(seen.selected, seen.initial) << "the current name starts selected";
+    EXPECT_EQ(seen.maxLength, 255);
+    EXPECT_EQ(sheet->Label3->caption(), " Bred cows ");
+}
+
+TEST_F(RowNames, CancelEscapeAndCloseChangeNothing)
+{
+    const std::function<void(QDialog*, QLineEdit*)> refusals[] = {
+        [](QDialog* box, QLineEdit* edit) {
+            edit->setText("edited");
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+        },
+        [](QDialog*, QLineEdit* edit) {
+            edit->setText("edited");
+            QTest::keyClick(edit, Qt::Key_Escape);
+        },
+        [](QDialog* box, QLineEdit*) { box->close(); },
+    };
+    for (const auto& refuse : refusals) {
+        rename(sheet->Label14, refuse);
+        EXPECT_EQ(sheet->Label14->caption(), QString(17, '_'));
+    }
+}
+
+TEST_F(RowNames, EnterAcceptsAndAnEmptyNameIsAName)
+{
+    rename(sheet->Label41, [](QDialog*, QLineEdit* edit) {
+        edit->clear();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet->Label41->caption(), "");
+    EXPECT_EQ(sheet->Label41->geometry().right() + 1, 89) << "the auto-sized label keeps its right edge";
+    EXPECT_GT(sheet->Label41->width(), 0) << "and can still be clicked";
+}
+
+TEST_F(RowNames, FixedLabelsKeepTheirBoxAutoSizedOnesGrowToTheLeft)
+{
+    const QString longName = "Replacement heifers, spring calving";
+    rename(sheet->Label3, [&](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, longName); });
+    EXPECT_EQ(sheet->Label3->geometry(), QRect(24, 232, 65, 13));
+
+    rename(sheet->Label41, [&](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, longName); });
+    EXPECT_EQ(sheet->Label41->geometry().right() + 1, 89);
+    EXPECT_LT(sheet->Label41->x(), 0) << "wide enough to pass the window's left edge";
+}
+
+TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
+{
+    rename(sheet->Label47, [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, "Hay && straw &bales"); });
+    EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
+    sheet->close();
+    sheet = std::make_unique<TForm1>();
+    sheet->show();
+    EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
+    EXPECT_EQ(sheet->Label47->toolTip(), "click to change description");
+}
+
+} // namespace
+} // namespace brindale
