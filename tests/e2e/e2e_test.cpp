@@ -1,0 +1,241 @@
+// The whole program as a user meets it: the real binary in an X server with a window manager,
+// typed into with xdotool and closed through the window manager.
+#include "state_codec.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace brindale {
+namespace {
+
+// Where each field's value stands in the state file.
+enum Record { Intake = 0, Days = 1, a1 = 2, b1 = 3, a2 = 5, a4 = 8, e1 = 11, e2 = 14, e3 = 17, v3 = 50 };
+
+QString xdotool(const QStringList& args)
+{
+    QProcess p;
+    p.start("xdotool", args);
+    p.waitForFinished(20000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+class Program : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (app.state() != QProcess::NotRunning) {
+            app.kill();
+            app.waitForFinished();
+        }
+    }
+
+    void start()
+    {
+        // A pointer resting where a field will appear would give that field the focus.
+        xdotool({"mousemove", "0", "0"});
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("TEMP", scratch.path());
+        app.setProcessEnvironment(env);
+        app.start(BRINDALE_BINARY, {});
+        ASSERT_TRUE(app.waitForStarted());
+        window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Brindale$"}).section('\n', 0, 0);
+        ASSERT_FALSE(window.isEmpty());
+        xdotool({"windowactivate", "--sync", window});
+        QThread::msleep(300);
+        // Where the client area lies on the screen (xwininfo counts the frame right).
+        QProcess info;
+        info.start("xwininfo", {"-id", window});
+        info.waitForFinished();
+        for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+            if (line.contains("Absolute upper-left X:"))
+                origin.setX(line.section(':', 1).trimmed().toInt());
+            if (line.contains("Absolute upper-left Y:"))
+                origin.setY(line.section(':', 1).trimmed().toInt());
+        }
+    }
+
+    void keys(const QStringList& names)
+    {
+        for (const QString& k : names) {
+            xdotool({"key", "--clearmodifiers", k});
+            QThread::msleep(40);
+        }
+    }
+    void type(const QString& text)
+    {
+        xdotool({"type", "--delay", "40", text});
+        QThread::msleep(100);
+    }
+    // A point of the sheet, in the window's own coordinates.
+    void pointAt(int x, int y)
+    {
+        xdotool({"mousemove", "--sync", QString::number(origin.x() + x), QString::number(origin.y() + y)});
+        QThread::msleep(200);
+    }
+
+    void closeThroughTheWindowManager()
+    {
+        QProcess::execute("wmctrl", {"-i", "-c", window});
+        ASSERT_TRUE(app.waitForFinished(15000)) << "the program did not end";
+        EXPECT_EQ(app.exitCode(), 0);
+    }
+
+    DecodedState saved() const
+    {
+        QFile f(QDir(scratch.path()).filePath("tempfeed.tmp"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << "no state file";
+        const QByteArray bytes = f.readAll();
+        return decodeState(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 51);
+    }
+
+    QByteArray savedBytes() const
+    {
+        QFile f(QDir(scratch.path()).filePath("tempfeed.tmp"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QImage screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    QTemporaryDir scratch;
+    QProcess app;
+    QString window;
+    QPoint origin;
+};
+
+int pixelsNear(const QImage& img, QRect area, QColor c, int tolerance = 30)
+{
+    int n = 0;
+    area &= img.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = img.pixel(x, y);
+            n += std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) + std::abs(qBlue(p) - c.blue()) <= tolerance;
+        }
+    return n;
+}
+
+TEST_F(Program, TypingWithTabThenClosingSavesTheFiguresTheSheetShows)
+{
+    start();
+    // The focus starts in Intake with its text selected: typing replaces it.
+    type("3");
+    keys({"Tab", "Tab"});
+    type("100");
+    keys({"Tab"});
+    type("1200");
+    for (int i = 0; i < 19; ++i)
+        keys({"Tab"});
+    type("200");
+    keys({"Tab"});
+    type("1100");
+    keys({"Tab"});
+    type("18");
+    keys({"Tab"});
+
+    const QImage shot = screen();
+    const QRect sheet(origin, QSize(766, 531));
+    EXPECT_GT(pixelsNear(shot, QRect(origin + QPoint(192, 16), QSize(300, 24)), QColor(0, 128, 128)), 100) << "heading";
+    EXPECT_GT(pixelsNear(shot, QRect(origin + QPoint(152, 248), QSize(44, 13)), QColor(192, 192, 192)), 300) << "silver input";
+    EXPECT_GT(pixelsNear(shot, QRect(origin + QPoint(280, 248), QSize(57, 13)), QColor(255, 255, 255), 3), 500) << "white result";
+    EXPECT_EQ(pixelsNear(shot, sheet, QColor(255, 255, 0), 60), 0) << "n4 is never visible";
+
+    closeThroughTheWindowManager();
+    const DecodedState state = saved();
+    ASSERT_EQ(state.values.size(), 51u);
+    EXPECT_EQ(state.values[Intake], 3);
+    EXPECT_EQ(state.values[Days], 227);
+    EXPECT_EQ(state.values[a1], 100);
+    EXPECT_EQ(state.values[a2], 1200);
+    EXPECT_EQ(state.values[a4], 408.6) << "100 head x 36 lbs x 227 days / 2000";
+    EXPECT_EQ(state.values[e1], 200);
+    EXPECT_EQ(state.values[e2], 1100);
+    EXPECT_EQ(state.values[e3], 18);
+    EXPECT_EQ(state.captions.size(), 53u);
+}
+
+TEST_F(Program, ReopeningBringsBackTheFiguresAndTheRowNames)
+{
+    start();
+    keys({"Tab", "Tab"});
+    type("80");
+    keys({"Tab"});
+    type("1150");
+    keys({"Tab"});
+    pointAt(24 + 40, 232 + 6); // the description label of the first cattle row
+    xdotool({"click", "1"});
+    const QString box = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Customized Input Box$"});
+    ASSERT_FALSE(box.isEmpty());
+    type("Cows");
+    keys({"Return"});
+    closeThroughTheWindowManager();
+    const QByteArray first = savedBytes();
+    const auto captions = saved().captions;
+    ASSERT_GE(captions.size(), 3u);
+    ASSERT_EQ(captions[2], "Cows");
+
+    start();
+    closeThroughTheWindowManager();
+    EXPECT_EQ(savedBytes(), first) << "the second run saw and saved the same sheet";
+}
+
+TEST_F(Program, EnterArrowsAndThePointerMoveBetweenInputs)
+{
+    start();
+    keys({"Return", "Down"}); // Intake -> Days -> a1
+    type("7");
+    keys({"Up", "Up", "Up"}); // a1 -> Days -> Intake -> v3
+    type("5");
+    pointAt(104 + 10, 248 + 6); // b1
+    type("3");
+    keys({"Tab"});
+    closeThroughTheWindowManager();
+    const DecodedState state = saved();
+    EXPECT_EQ(state.values[a1], 7);
+    EXPECT_EQ(state.values[v3], 5);
+    EXPECT_EQ(state.values[b1], 3);
+}
+
+TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
+{
+    start();
+    keys({"Tab", "Tab"});
+    type("E");
+    // xdotool matches names without regard to case, so the sheet itself is among the hits.
+    const auto boxes = [&] {
+        QStringList found = xdotool({"search", "--onlyvisible", "--name", "^brindale$"}).split('\n', Qt::SkipEmptyParts);
+        found.removeAll(window);
+        return found;
+    };
+    for (int i = 0; i < 50 && boxes().isEmpty(); ++i)
+        QThread::msleep(100);
+    ASSERT_EQ(boxes().size(), 1) << "no error box titled with the program's name";
+    xdotool({"windowactivate", "--sync", boxes().value(0)});
+    keys({"Return"});
+    QThread::msleep(300);
+    EXPECT_TRUE(boxes().isEmpty()) << "OK closes it";
+    xdotool({"windowactivate", "--sync", window});
+    keys({"BackSpace"});
+    type("5");
+    keys({"Tab"});
+    closeThroughTheWindowManager();
+    EXPECT_EQ(saved().values[a1], 5);
+}
+
+} // namespace
+} // namespace brindale
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Runs a command in an X server of its own with a small window manager, then stops both.
+set -euo pipefail
+
+xvfb_pid=
+wm_pid=
+fifo=$(mktemp -u /tmp/brindale-xvfb.XXXXXX)
+cleanup() {
+  [[ -n "$wm_pid" ]] && kill "$wm_pid" 2>/dev/null
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null || true
+  rm -f "$fifo"
+}
+trap cleanup EXIT
+
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+xvfb_pid=$!
+read -r display <"$fifo"
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+for _ in $(seq 50); do
+  wmctrl -m >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+"$@"
