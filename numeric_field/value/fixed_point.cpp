@@ -17,6 +17,28 @@ struct DecimalDigits {
     int exponent = 0; // digits before the decimal point: 1234.5 has 4, 0.05 has -1
 };
 
+// The digits of the shortest text that reads back as the magnitude. When they are no more
+// than the digits to keep (and at most 15), they are what the 18-digit expansion rounds to:
+// the double lies within half a unit in its last place of them, well inside half a unit of
+// the 15th digit. Returns false when the full expansion is needed.
+bool shortestFits(double magnitude, int decimals, int precision, DecimalDigits& d)
+{
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
+    const char* e = std::find(buf, res.ptr, 'e');
+    int count = 0;
+    d.digits[count++] = buf[0];
+    for (const char* p = buf + 2; p < e; ++p)
+        d.digits[count++] = *p;
+    d.exponent = std::atoi(e + 1) + 1;
+    const int keep = std::min(d.exponent + decimals, precision);
+    if (count > keep || keep > 15)
+        return false;
+    d.count = count;
+    std::fill(d.digits + count, d.digits + kSignificantDigits, '0');
+    return true;
+}
+
 // The magnitude's 18 significant digits, correctly rounded.
 DecimalDigits expand(double magnitude)
 {
@@ -85,11 +107,18 @@ std::string fixedPointText(double value, int precision, int decimals, char sep)
     if (value == 0)
         return zeroText(decimals, sep);
 
-    DecimalDigits d = expand(std::fabs(value));
-    if (!roundTo(d, std::min(d.exponent + decimals, precision)))
-        return zeroText(decimals, sep);
+    DecimalDigits d;
+    if (!shortestFits(std::fabs(value), decimals, precision, d)) {
+        d = expand(std::fabs(value));
+        if (!roundTo(d, std::min(d.exponent + decimals, precision)))
+            return zeroText(decimals, sep);
+    } else {
+        while (d.count > 0 && d.digits[d.count - 1] == '0')
+            --d.count;
+    }
 
     std::string s;
+    s.reserve(static_cast<size_t>(std::max(d.exponent, 1) + decimals + 8));
     if (value < 0)
         s += '-';
 

@@ -2,10 +2,8 @@
 
 #include "errors.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace brindale {
@@ -18,35 +16,93 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // after it makes the text unreadable.
 constexpr int kExponentReadLimit = 500;
 
+// A text built in a stack buffer when it fits, on the heap otherwise.
+class SmallText {
+public:
+    explicit SmallText(size_t capacity) : onHeap_(capacity > sizeof stack_)
+    {
+        if (onHeap_)
+            heap_.reserve(capacity);
+    }
+    void operator+=(char c)
+    {
+        if (onHeap_)
+            heap_ += c;
+        else
+            stack_[size_++] = c;
+    }
+    void appendNumber(long v)
+    {
+        char digits[24];
+        auto r = std::to_chars(digits, digits + sizeof digits, v);
+        for (const char* p = digits; p < r.ptr; ++p)
+            *this += *p;
+    }
+    std::string_view view() const
+    {
+        return onHeap_ ? std::string_view(heap_) : std::string_view(stack_, size_);
+    }
+
+private:
+    bool onHeap_;
+    char stack_[96];
+    size_t size_ = 0;
+    std::string heap_;
+};
+
+// Whether a number of this magnitude and these digits exceeds the largest extended-precision
+// value, 1.18973149535723176502E4932: such a number is unreadable, not merely too large.
+bool beyondExtendedRange(long magnitude, std::string_view number)
+{
+    constexpr long kLargestMagnitude = 4932;
+    constexpr std::string_view kLargestDigits = "118973149535723176502";
+    if (magnitude != kLargestMagnitude)
+        return magnitude > kLargestMagnitude;
+    std::string digits;
+    for (char c : number) {
+        if (c == 'e')
+            break;
+        if (isDigit(c) && (!digits.empty() || c != '0'))
+            digits += c;
+    }
+    while (!digits.empty() && digits.back() == '0')
+        digits.pop_back();
+    return digits > kLargestDigits;
+}
+
 } // namespace
 
 double readFloat(std::string_view text, char sep)
 {
     const auto unreadable = [&] { return notAValidFloat(std::string(text)); };
 
-    size_t i = 0;
+    // One pass checks the form and copies it, as "digits.digits" and "e" with the exponent
+    // read so far, into a text that from_chars reads the same in every locale.
     const size_t n = text.size();
-    bool negative = false;
-    if (i < n && text[i] == '-') {
-        negative = true;
+    size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (negative)
         ++i;
-    }
 
-    // Significant digits of the mantissa, without leading zeros, and where the point falls.
-    std::string digits;
-    long pointShift = 0; // decimal exponent correction for the fraction digits read
+    // Texts of every day fit the stack; a long one takes the heap.
+    SmallText normal(n + 24);
     bool consumed = false;
+    bool nonZero = false;
+    long intDigits = 0;     // significant digits before the point
+    long leadingZeros = 0;  // zeros after the point before the first significant digit
     for (; i < n && isDigit(text[i]); ++i) {
         consumed = true;
-        if (!digits.empty() || text[i] != '0')
-            digits += text[i];
+        nonZero |= text[i] != '0';
+        intDigits += nonZero;
+        normal += text[i];
     }
     if (i < n && text[i] == sep) {
         consumed = true;
+        normal += '.';
         for (++i; i < n && isDigit(text[i]); ++i) {
-            if (!digits.empty() || text[i] != '0')
-                digits += text[i];
-            --pointShift;
+            leadingZeros += !nonZero && text[i] == '0';
+            nonZero |= text[i] != '0';
+            normal += text[i];
         }
     }
     if (!consumed)
@@ -68,26 +124,32 @@ double readFloat(std::string_view text, char sep)
     if (i != n)
         throw unreadable();
 
-    if (digits.empty())
+    if (!nonZero)
         return negative ? -0.0 : 0.0;
+    if (exponent != 0) {
+        normal += 'e';
+        normal.appendNumber(exponent);
+    }
 
-    // A plain "digits e exponent" text is read the same in every locale.
-    const long scale = exponent + pointShift;
-    std::string normal = digits + 'e' + std::to_string(scale);
+    // from_chars wants a digit before the point.
+    const bool bareFraction = normal.view().front() == '.';
+    std::string_view number = normal.view();
+    std::string withZero;
+    if (bareFraction) {
+        withZero = "0" + std::string(number);
+        number = withZero;
+    }
     double value = 0;
-    auto res = std::from_chars(normal.data(), normal.data() + normal.size(), value);
+    auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Where the first significant digit stands: 10^magnitude <= value < 10^(magnitude+1).
-        const long magnitude = scale + static_cast<long>(digits.size()) - 1;
+        const long magnitude = (intDigits > 0 ? intDigits - 1 : -(leadingZeros + 1)) + exponent;
         if (magnitude < 0)
             value = 0;
-        else {
-            errno = 0;
-            const long double wide = std::strtold(normal.c_str(), nullptr);
-            if (errno == ERANGE || std::isinf(wide))
-                throw unreadable();
+        else if (beyondExtendedRange(magnitude, number))
+            throw unreadable();
+        else
             throw OverflowError();
-        }
     }
     return negative ? -value : value;
 }
