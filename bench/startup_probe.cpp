@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +29,13 @@ int run(std::vector<std::string> args)
     for (auto& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0)
         return -1;
     int status = 0;
     waitpid(pid, &status, 0);
@@ -46,7 +52,9 @@ Sample measure(const char* binary, const char* title)
         std::perror("spawn");
         std::exit(1);
     }
-    run({"xdotool", "search", "--sync", "--onlyvisible", "--name", std::string("^") + title + "$"});
+    // Polled at a few milliseconds: xdotool's own --sync waits half a second between looks.
+    while (run({"xdotool", "search", "--onlyvisible", "--name", std::string("^") + title + "$"}) != 0)
+        usleep(2000);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     run({"wmctrl", "-c", title});
     int status = 0;
@@ -68,7 +76,11 @@ int main(int argc, char** argv)
     const int runs = argc > 1 ? std::atoi(argv[1]) : 9;
     std::vector<double> sheetMs, bareMs;
     std::vector<long> sheetKiB, bareKiB;
-    setenv("TEMP", "/tmp", 0);
+    // The program saves its state file on closing; keep it out of the user's own.
+    char scratch[] = "/tmp/brindale-probe-XXXXXX";
+    if (!mkdtemp(scratch))
+        return 1;
+    setenv("TEMP", scratch, 1);
     for (int i = 0; i < runs; ++i) {
         const Sample s = measure(BRINDALE_BINARY, "Brindale");
         const Sample b = measure(BARE_WINDOW_BINARY, "Bare window");
@@ -82,5 +94,7 @@ int main(int argc, char** argv)
     std::printf("bare window, 130      %8.1f ms         %6ld KiB\n", median(bareMs), median(bareKiB));
     std::printf("ratio                 %8.2f            %6.2f\n", median(sheetMs) / median(bareMs),
                 static_cast<double>(median(sheetKiB)) / static_cast<double>(median(bareKiB)));
+    unlink((std::string(scratch) + "/tempfeed.tmp").c_str());
+    rmdir(scratch);
     return 0;
 }
