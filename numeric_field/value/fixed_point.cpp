@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace brindale {
 
@@ -16,6 +15,18 @@ struct DecimalDigits {
     int count = 0;   // kept digits, trailing zeros dropped
     int exponent = 0; // digits before the decimal point: 1234.5 has 4, 0.05 has -1
 };
+
+// The decimal exponent of to_chars' scientific form, "e+05" or "e-07", which is not
+// NUL-terminated: it ends at `end`.
+int exponentAfter(const char* e, const char* end)
+{
+    const char* p = e + 1;
+    if (p < end && *p == '+')
+        ++p;
+    int exponent = 0;
+    std::from_chars(p, end, exponent);
+    return exponent;
+}
 
 // The digits of the shortest text that reads back as the magnitude. When they are no more
 // than the digits to keep (and at most 15), they are what the 18-digit expansion rounds to:
@@ -30,7 +41,7 @@ bool shortestFits(double magnitude, int decimals, int precision, DecimalDigits& 
     d.digits[count++] = buf[0];
     for (const char* p = buf + 2; p < e; ++p)
         d.digits[count++] = *p;
-    d.exponent = std::atoi(e + 1) + 1;
+    d.exponent = exponentAfter(e, res.ptr) + 1;
     const int keep = std::min(d.exponent + decimals, precision);
     if (count > keep || keep > 15)
         return false;
@@ -50,7 +61,7 @@ DecimalDigits expand(double magnitude)
     d.digits[0] = buf[0];
     std::copy(buf + 2, buf + 1 + kSignificantDigits, d.digits + 1);
     const char* e = std::find(buf, res.ptr, 'e');
-    d.exponent = std::atoi(e + 1) + 1;
+    d.exponent = exponentAfter(e, res.ptr) + 1;
     d.count = kSignificantDigits;
     return d;
 }

@@ -58,3 +58,29 @@ TEST(FixedPointText, UsesTheSeparatorItIsGiven)
 
 } // namespace
 } // namespace brindale
+
+namespace brindale {
+namespace {
+
+// Leaves digits on the stack where the conversion's buffers will lie. The exponent of the
+// number text once was read past its end, so stale digits there turned 2.50 into 25.00.
+[[gnu::noinline]] void dirtyTheStack()
+{
+    volatile char junk[4096];
+    for (auto& c : junk)
+        c = '7';
+}
+
+TEST(FixedPointText, ReadsNothingPastTheNumberText)
+{
+    const SeparatorCase cases[] = {
+        {2.5, 2, '.', "2.50"}, {1234.5678, 2, '.', "1234.57"}, {1e-7, 9, '.', "0.000000100"}, {3e20, 0, '.', "3E20"},
+    };
+    for (const auto& c : cases) {
+        dirtyTheStack();
+        EXPECT_EQ(fixedPointText(c.value, 15, c.decimals, c.separator), c.text) << c.value;
+    }
+}
+
+} // namespace
+} // namespace brindale

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs one fuzz target for a bounded time from its seed corpus. New inputs go to a scratch
+# corpus, so the seeds in the repository stay as they are.
+# Usage: run_fuzz.sh TARGET SEED_DIR SECONDS
+set -euo pipefail
+target=$1 seeds=$2 seconds=$3
+work=$(mktemp -d /tmp/brindale-fuzz.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+"$target" -max_total_time="$seconds" -max_len=600 -print_final_stats=1 -artifact_prefix="$work/" \
+  "$work" "$seeds" 2>&1 | tail -n 12
