@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the value logic, the sheet under the
-# offscreen platform, the whole program in its own X server, printing through its own CUPS
-# daemon; then the value logic again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# offscreen platform (with a seeded monkey), the whole program in its own X server, printing
+# through its own CUPS daemon and the Debian package; then the Qt-free code again under
+# AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,3 +13,7 @@ ctest --test-dir build --output-on-failure --timeout 300
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300
+
+CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_FUZZ=ON \
+  -DBRINDALE_BENCHMARKS=OFF
+ctest --test-dir build-fuzz --output-on-failure --timeout 600 -R '^fuzz\.'

@@ -6,5 +6,8 @@ set -euo pipefail
 target=$1 seeds=$2 seconds=$3
 work=$(mktemp -d /tmp/brindale-fuzz.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-"$target" -max_total_time="$seconds" -max_len=600 -print_final_stats=1 -artifact_prefix="$work/" \
-  "$work" "$seeds" 2>&1 | tail -n 12
+# Inputs that crash are kept beside the build, to be turned into regression cases.
+artifacts="${BRINDALE_FUZZ_ARTIFACTS:-$(dirname "$target")/artifacts}"
+mkdir -p "$artifacts"
+"$target" -max_total_time="$seconds" -max_len=600 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+  "$work" "$seeds" 2>&1 | tail -n 40

@@ -25,12 +25,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             fields[k]->field.SetFloatValue(state.values[k]);
         } catch (const InvalidOpError&) {
-            // a signalling NaN in the file: the restore stops there, as on the sheet
+            break; // a signalling NaN: the restore stops there with the error, as on the sheet
+        } catch (const OverflowError&) {
+            break; // the largest doubles show as 1.79769313486232E308, which reads as too large
+        } catch (const ConvertError&) {
             break;
         }
     }
-    for (auto& f : fields)
-        saved.push_back(f->field.GetFloatValue());
+    for (auto& f : fields) {
+        try {
+            saved.push_back(f->field.GetFloatValue());
+        } catch (const OverflowError&) {
+            return 0; // the save stops before the file is touched, as on the sheet
+        } catch (const ConvertError&) {
+            return 0;
+        }
+    }
 
     const auto image = encodeState(saved, state.captions);
     const DecodedState back =
