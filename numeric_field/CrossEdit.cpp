@@ -153,6 +153,7 @@ void TCrossEdit::focusOutEvent(QFocusEvent* event)
     // The exit handling runs through the form's bookkeeping when another control takes the
     // focus; a switch to another window runs none.
     QLineEdit::focusOutEvent(event);
+    applyColorRule();
     update();
 }
 

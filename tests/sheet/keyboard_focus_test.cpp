@@ -186,3 +186,65 @@ TEST_F(KeyboardAndFocus, ALoneEIsReportedWhenTheRecalculationReadsIt)
 
 } // namespace
 } // namespace brindale
+
+namespace brindale {
+namespace {
+
+class FocusLifecycle : public test::SheetTest {};
+
+TEST_F(FocusLifecycle, SwitchingWindowsRunsNoExitAndSelectsTheTextAgain)
+{
+    std::vector<std::string> seen;
+    sheet->Intake->OnChange = [&] { seen.push_back(sheet->Intake->Text()); };
+    QTest::keyClicks(sheet->Intake, "3");
+    ASSERT_TRUE(sheet->Intake->Typing);
+
+    QWidget other;
+    other.resize(100, 100);
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(sheet->Intake->palette().color(QPalette::Base), toolkit::colorFromBgr(clSilver))
+        << "an inactive window paints its fields unfocused";
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+
+    EXPECT_EQ(seen, std::vector<std::string>{"3"}) << "no exit, so no rewrite to 3.00";
+    EXPECT_TRUE(sheet->Intake->Typing);
+    EXPECT_EQ(sheet->focusedControl(), sheet->Intake);
+    EXPECT_EQ(sheet->Intake->selectedText(), "3");
+}
+
+TEST_F(FocusLifecycle, FocusWidthIncreaseIsTakenBackWithItsValueAtExit)
+{
+    sheet->Days->FocusWidthInc = 5;
+    QTest::keyClick(sheet->Intake, Qt::Key_Tab);
+    EXPECT_EQ(sheet->Days->width(), 41);
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    EXPECT_EQ(sheet->Days->width(), 36);
+
+    QTest::keyClick(sheet->a1, Qt::Key_Backtab);
+    sheet->Days->FocusWidthInc = 3;
+    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    EXPECT_EQ(sheet->Days->width(), 38);
+}
+
+TEST_F(FocusLifecycle, ALocaleChangeReachesTheFieldsAtTheirNextKind)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QEvent change(QEvent::LocaleChange);
+    QApplication::sendEvent(sheet.get(), &change);
+    QLocale::setDefault(before);
+
+    EXPECT_EQ(sheet->Intake->DecimalSeparator(), ',');
+    EXPECT_FALSE(sheet->Intake->AllowedChars().contains(',')) << "the set follows at the next kind";
+    sheet->Intake->OnChange = nullptr; // the other fields still hold texts with a point
+    sheet->Intake->SetEditType(TEditType::etFloat);
+    EXPECT_EQ(text(sheet->Intake), "0,00") << "a text with a point is no number any more";
+    sheet->Intake->SetText("2,5");
+    EXPECT_EQ(text(sheet->Intake), "2,50");
+}
+
+} // namespace
+} // namespace brindale
