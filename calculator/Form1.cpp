@@ -172,23 +172,23 @@ void TForm1::createControls()
         f->Loaded();
 }
 
-std::vector<TCrossEdit*> TForm1::fields() const
+namespace {
+
+// The controls of one class, in the form's enumeration order.
+template <class T> std::vector<T*> controlsOfClass(const toolkit::Form& form)
 {
-    std::vector<TCrossEdit*> out;
-    for (toolkit::Control* c : controls())
-        if (auto* f = dynamic_cast<TCrossEdit*>(c))
-            out.push_back(f);
+    std::vector<T*> out;
+    for (toolkit::Control* c : form.controls())
+        if (auto* t = dynamic_cast<T*>(c))
+            out.push_back(t);
     return out;
 }
 
-std::vector<TLabel*> TForm1::labels() const
-{
-    std::vector<TLabel*> out;
-    for (toolkit::Control* c : controls())
-        if (auto* l = dynamic_cast<TLabel*>(c))
-            out.push_back(l);
-    return out;
-}
+} // namespace
+
+std::vector<TCrossEdit*> TForm1::fields() const { return controlsOfClass<TCrossEdit>(*this); }
+
+std::vector<TLabel*> TForm1::labels() const { return controlsOfClass<TLabel>(*this); }
 
 void TForm1::updateDecimalSeparator()
 {

@@ -115,26 +115,30 @@ void TCrossEdit::requestFocusMove(bool forward) { form()->selectNext(forward); }
 
 void TCrossEdit::keyPressEvent(QKeyEvent* event)
 {
+    event->accept();
     uint16_t key = virtualKey(event->key());
     const bool keyDownOk = toolkit::guarded([&] { keyDownStep(*this, *this, key, OnKeyDown); });
 
-    char32_t typed = typedCharacter(event);
-    if (typed != 0)
-        toolkit::guarded([&] { typed = keyPressStep(*this, *this, typed, OnKeyPress); });
+    const char32_t produced = typedCharacter(event);
+    if (produced == 0) {
+        // A key without a character: the edit moves its caret or deletes, unless the key was
+        // dropped or is one the steps have acted on.
+        const bool handled = key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next;
+        if (keyDownOk && key != 0 && !handled)
+            QLineEdit::keyPressEvent(event);
+        return;
+    }
 
+    char32_t typed = 0; // a step that raised passes nothing on
+    toolkit::guarded([&] { typed = keyPressStep(*this, *this, produced, OnKeyPress); });
     if (typed >= 32) {
         // The character as the steps left it (upper-cased, say) is what the edit inserts.
         QKeyEvent replaced(QEvent::KeyPress, event->key(), event->modifiers() & ~Qt::ControlModifier,
                            QString::fromUcs4(&typed, 1));
         QLineEdit::keyPressEvent(&replaced);
-    } else if (typed != 0) {
-        if (keyDownOk && key != 0)
-            QLineEdit::keyPressEvent(event); // Backspace, Ctrl+C in a free-text field ...
-    } else if (typedCharacter(event) == 0 && keyDownOk && key != 0 && key != vk::Up && key != vk::Down &&
-               key != vk::Prior && key != vk::Next) {
-        QLineEdit::keyPressEvent(event); // caret movement, Delete
+    } else if (typed != 0 && keyDownOk && key != 0) {
+        QLineEdit::keyPressEvent(event); // Backspace; Ctrl+C and the like in a free-text field
     }
-    event->accept();
 }
 
 void TCrossEdit::focusInEvent(QFocusEvent* event)

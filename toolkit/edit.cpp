@@ -11,7 +11,6 @@ Edit::Edit(Form* form, const QString& name) : QLineEdit(form), Control(this, nam
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
-    setContextMenuPolicy(Qt::DefaultContextMenu);
     connect(this, &QLineEdit::textEdited, this, &Edit::userEdited);
     form->addControl(this);
 }
