@@ -76,36 +76,31 @@ double readFloat(std::string_view text, char sep)
 {
     const auto unreadable = [&] { return notAValidFloat(std::string(text)); };
 
-    // One pass checks the form and copies it, as "digits.digits" and "e" with the exponent
-    // read so far, into a text that from_chars reads the same in every locale.
+    // First the form: sign, mantissa, exponent, nothing after.
     const size_t n = text.size();
     size_t i = 0;
     const bool negative = n > 0 && text[0] == '-';
     if (negative)
         ++i;
 
-    // Texts of every day fit the stack; a long one takes the heap.
-    SmallText normal(n + 24);
-    bool consumed = false;
+    const size_t mantissaBegin = i;
     bool nonZero = false;
-    long intDigits = 0;     // significant digits before the point
-    long leadingZeros = 0;  // zeros after the point before the first significant digit
+    bool hasSeparator = false;
+    long intDigits = 0;    // significant digits before the separator
+    long leadingZeros = 0; // zeros after the separator before the first significant digit
     for (; i < n && isDigit(text[i]); ++i) {
-        consumed = true;
         nonZero |= text[i] != '0';
         intDigits += nonZero;
-        normal += text[i];
     }
     if (i < n && text[i] == sep) {
-        consumed = true;
-        normal += '.';
+        hasSeparator = true;
         for (++i; i < n && isDigit(text[i]); ++i) {
             leadingZeros += !nonZero && text[i] == '0';
             nonZero |= text[i] != '0';
-            normal += text[i];
         }
     }
-    if (!consumed)
+    const size_t mantissaEnd = i;
+    if (mantissaEnd == mantissaBegin)
         throw unreadable();
 
     long exponent = 0;
@@ -126,19 +121,24 @@ double readFloat(std::string_view text, char sep)
 
     if (!nonZero)
         return negative ? -0.0 : 0.0;
-    if (exponent != 0) {
-        normal += 'e';
-        normal.appendNumber(exponent);
+
+    // Then the value. A plain "digits.digits" is read where it stands; anything else is
+    // copied as "digits.digitse±exponent", which from_chars reads the same in every locale.
+    std::string_view mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
+    SmallText normal(mantissa.size() + 24);
+    std::string_view number = mantissa;
+    if ((hasSeparator && sep != '.') || mantissa.front() == sep || exponent != 0) {
+        if (mantissa.front() == sep)
+            normal += '0'; // from_chars wants a digit before the point
+        for (char c : mantissa)
+            normal += c == sep ? '.' : c;
+        if (exponent != 0) {
+            normal += 'e';
+            normal.appendNumber(exponent);
+        }
+        number = normal.view();
     }
 
-    // from_chars wants a digit before the point.
-    const bool bareFraction = normal.view().front() == '.';
-    std::string_view number = normal.view();
-    std::string withZero;
-    if (bareFraction) {
-        withZero = "0" + std::string(number);
-        number = withZero;
-    }
     double value = 0;
     auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
