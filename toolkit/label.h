@@ -28,7 +28,6 @@ public:
     void setAutoSize(bool on);
     void setWordWrap(bool on) { wordWrap_ = on; update(); }
     void setTextColor(const QColor& color) { color_ = color; update(); }
-    bool autoSize() const { return autoSize_; }
 
     std::function<void(Label*)> OnClick;
 

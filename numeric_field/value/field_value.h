@@ -101,7 +101,6 @@ public:
     void SetNoFocusAlignment(TAlignment alignment);
 
     enum ColorIndex { FocusColorIndex = 0, NoFocusColorIndex = 1, ErrorColorIndex = 2 };
-    TColor Color(ColorIndex index) const { return colors_[index]; }
     // Stores the colour and repaints, also when it is unchanged.
     void SetColor(ColorIndex index, TColor color);
     TColor FocusColor() const { return colors_[FocusColorIndex]; }
