@@ -46,7 +46,9 @@ int main(int argc, char* argv[])
 
     // A logout or shutdown closes the window as the user would, without asking anything.
     brindale::TForm1* open = nullptr;
-    toolkit::onSessionEnd([&open] {
+    bool ended = false;
+    toolkit::onSessionEnd([&open, &ended] {
+        ended = true;
         if (open)
             open->closeUnattended();
         QCoreApplication::exit(0);
@@ -71,5 +73,8 @@ int main(int argc, char* argv[])
         form.activateWindow();
     });
     form.show();
+    // An error box at start-up runs a loop of its own, and the session may end inside it.
+    if (ended)
+        return 0;
     return QApplication::exec();
 }

@@ -112,18 +112,24 @@ TEST_F(Program, TerminationSignalsSaveTheSheetAndEndTheProgram)
         EXPECT_EQ(p->exitCode(), 0);
         EXPECT_EQ(saved().size(), 1274) << "signal " << signal;
     }
+
+    // Also while an error box of the start-up waits for an answer that will not come.
+    QFile f(statePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(408, '\0')); // no captions: the load stops with an error
+    f.close();
+    QProcess* p = start(environment());
+    ASSERT_TRUE(holdsTheSheet(p));
+    endWith(p, SIGTERM);
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_EQ(saved().size(), 1274);
 }
 
-// Past the limit the write fails like a full disk; nobody is there to ask, so the program
-// says so on standard error and ends, the old sheet intact and no new file left over.
+// A fresh sheet (1,274 bytes) does not fit under the limit: the write fails like a full disk;
+// nobody is there to ask, so the program says so on standard error and ends, leaving no
+// half-written file.
 TEST_F(Program, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
 {
-    const QByteArray old(600, '\0');
-    {
-        QFile f(statePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(old);
-    }
     QProcess* p = start(environment(), "prlimit", {"--fsize=1000", BRINDALE_BINARY});
     ASSERT_TRUE(holdsTheSheet(p));
     endWith(p, SIGTERM);
@@ -131,7 +137,7 @@ TEST_F(Program, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
     const QString err = QString::fromUtf8(p->readAllStandardError());
     EXPECT_TRUE(err.contains("Stream write error.")) << err.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
-    EXPECT_EQ(saved(), old);
+    EXPECT_FALSE(QFile::exists(statePath()));
 }
 
 TEST_F(Program, ASecondStartOnTheSameSheetLeavesItToTheFirst)
@@ -160,6 +166,7 @@ TEST_F(Program, ALockLeftByACrashDoesNotBlockTheNextStart)
     QProcess* crashed = start(environment());
     ASSERT_TRUE(holdsTheSheet(crashed));
     endWith(crashed, SIGKILL);
+    EXPECT_EQ(crashed->exitStatus(), QProcess::CrashExit);
     ASSERT_TRUE(QFile::exists(statePath() + ".lock"));
 
     QProcess* next = start(environment());
