@@ -247,6 +247,27 @@ TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
     EXPECT_EQ(saved().values[a1], 5);
 }
 
+// One sheet, one window: a second start brings the open window back to the front and ends.
+TEST_F(Program, ASecondStartBringsTheOpenWindowToTheFront)
+{
+    start();
+    xdotool({"windowminimize", "--sync", window});
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEMP", scratch.path());
+    second.setProcessEnvironment(env);
+    second.start(BRINDALE_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the second copy stayed";
+    EXPECT_EQ(second.exitCode(), 0);
+    QString active;
+    for (int i = 0; i < 50 && active != window; ++i) {
+        active = xdotool({"getactivewindow"});
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(active, window) << "the first copy's window is not in front";
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
 // A file-size limit below the size of the sheet: the save fails like a full disk, the user is
 // told, and the program lives on with its edits and leaves no half-written file.
 TEST_F(Program, AFileSizeLimitShowsTheWriteErrorInsteadOfKillingTheProgram)
