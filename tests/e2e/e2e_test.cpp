@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
 #include <QRegularExpression>
@@ -266,6 +267,26 @@ TEST_F(Program, ASecondStartBringsTheOpenWindowToTheFront)
     }
     EXPECT_EQ(active, window) << "the first copy's window is not in front";
     EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// A copy that holds the sheet but does not answer (here the test itself holds the lock): the
+// user is told, and this start ends without a window of its own.
+TEST_F(Program, WhenTheOpenCopyDoesNotAnswerTheUserIsTold)
+{
+    QLockFile held(QDir(scratch.path()).filePath("tempfeed.tmp.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEMP", scratch.path());
+    app.setProcessEnvironment(env);
+    app.start(BRINDALE_BINARY, {});
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(waitForABox()) << "nothing told the user";
+    EXPECT_EQ(boxes().size(), 1) << "only the message, no sheet";
+    xdotool({"windowactivate", "--sync", boxes().value(0)});
+    keys({"Return"});
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(scratch.path()).filePath("tempfeed.tmp")));
 }
 
 // A file-size limit below the size of the sheet: the save fails like a full disk, the user is
