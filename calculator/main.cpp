@@ -28,6 +28,25 @@ bool haveADisplay()
 #endif
 }
 
+// A display that is named but cannot be reached ends Qt's start-up the same way; say what
+// the user can act on instead.
+bool startingTheDesktop = false;
+QtMessageHandler qtMessages = nullptr;
+
+void explainAFailedStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && startingTheDesktop) {
+        const auto value = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v ? std::string(v) : std::string("not set");
+        };
+        std::fprintf(stderr, "Brindale needs a graphical desktop: none could be reached (DISPLAY %s, WAYLAND_DISPLAY %s).\n",
+                     value("DISPLAY").c_str(), value("WAYLAND_DISPLAY").c_str());
+        std::_Exit(1);
+    }
+    qtMessages(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -40,7 +59,10 @@ int main(int argc, char* argv[])
     if (!haveADisplay())
         return 1;
 
+    qtMessages = qInstallMessageHandler(explainAFailedStart);
+    startingTheDesktop = true;
     QApplication app(argc, argv);
+    startingTheDesktop = false;
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
 

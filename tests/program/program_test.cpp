@@ -86,17 +86,27 @@ protected:
 
 TEST_F(Program, WithoutADisplayItSaysWhatIsMissingAndExits)
 {
-    QProcessEnvironment env = environment();
-    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
-        env.remove(name);
-    QProcess* p = start(env);
-    ASSERT_TRUE(p->waitForFinished(20000));
-    EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p->exitCode(), 1);
-    const QString err = QString::fromUtf8(p->readAllStandardError());
-    EXPECT_TRUE(err.contains("needs a graphical desktop") && err.contains("DISPLAY") && err.contains("WAYLAND_DISPLAY"))
-        << err.toStdString();
-    EXPECT_FALSE(err.contains("Reinstalling")) << err.toStdString();
+    struct Case {
+        const char* display; // nullptr: not set
+        const char* said;
+    } cases[] = {
+        {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+        {":987", "none could be reached (DISPLAY :987, WAYLAND_DISPLAY not set)"},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment env = environment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(name);
+        if (c.display)
+            env.insert("DISPLAY", c.display);
+        QProcess* p = start(env);
+        ASSERT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c.said;
+        EXPECT_EQ(p->exitCode(), 1) << c.said;
+        const QString err = QString::fromUtf8(p->readAllStandardError());
+        EXPECT_TRUE(err.contains(QString("Brindale needs a graphical desktop: ") + c.said)) << err.toStdString();
+        EXPECT_FALSE(err.contains("Reinstalling")) << err.toStdString();
+    }
 }
 
 // A logout, a shutdown or Ctrl+C in a terminal: the sheet is saved as by a close, and the
