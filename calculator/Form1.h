@@ -14,6 +14,8 @@
 
 #include <QString>
 
+#include <string>
+
 namespace brindale {
 
 using TLabel = toolkit::Label;
@@ -64,6 +66,9 @@ public:
 
 private:
     void createControls();
+
+    std::string ownStateFolder_;
+    bool loadFailed_ = false;
     void updateDecimalSeparator();
 };
 

@@ -1,16 +1,102 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
 #include "Form1.h"
+#include "error_box.h"
+#include "session_end.h"
+#include "single_instance.h"
+#include "state_file.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display Qt gives up with advice about reinstalling, which helps no one.
+bool haveADisplay()
+{
+#if defined(_WIN32) || defined(__APPLE__)
+    return true;
+#else
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    std::fputs("Brindale needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+    return false;
+#endif
+}
+
+// A display that is named but cannot be reached ends Qt's start-up the same way; say what
+// the user can act on instead.
+bool startingTheDesktop = false;
+QtMessageHandler qtMessages = nullptr;
+
+void explainAFailedStart(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtFatalMsg && startingTheDesktop) {
+        const auto value = [](const char* name) {
+            const char* v = std::getenv(name);
+            return v && *v ? std::string(v) : std::string("not set");
+        };
+        std::fprintf(stderr, "Brindale needs a graphical desktop: none could be reached (DISPLAY %s, WAYLAND_DISPLAY %s).\n",
+                     value("DISPLAY").c_str(), value("WAYLAND_DISPLAY").c_str());
+        std::_Exit(1);
+    }
+    qtMessages(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+#ifndef _WIN32
+    // Past a file-size limit the save must fail with an error the user sees, not kill the
+    // program half-way through writing.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
+    if (!haveADisplay())
+        return 1;
+
+    qtMessages = qInstallMessageHandler(explainAFailedStart);
+    startingTheDesktop = true;
     QApplication app(argc, argv);
+    startingTheDesktop = false;
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
 
+    // A logout or shutdown closes the window as the user would, without asking anything.
+    brindale::TForm1* open = nullptr;
+    bool ended = false;
+    toolkit::onSessionEnd([&open, &ended] {
+        ended = true;
+        if (open)
+            open->closeUnattended();
+        QCoreApplication::exit(0);
+    });
+
+    const brindale::StateLocation location = brindale::stateLocation();
+    if (location.ownFolder)
+        brindale::makeStateFolder(location.directory);
+    toolkit::SingleInstance instance(QString::fromStdString(brindale::stateFilePath(location.directory) + ".lock"));
+    if (instance.outcome() == toolkit::SingleInstance::Outcome::Raised)
+        return 0;
+    if (instance.outcome() == toolkit::SingleInstance::Outcome::Unreachable) {
+        toolkit::showError(QStringLiteral("The calculator is already open"));
+        return 1;
+    }
+
     brindale::TForm1 form;
+    open = &form;
+    instance.onRaise([&form] {
+        form.showNormal();
+        form.raise();
+        form.activateWindow();
+    });
     form.show();
+    // An error box at start-up runs a loop of its own, and the session may end inside it.
+    if (ended)
+        return 0;
     return QApplication::exec();
 }

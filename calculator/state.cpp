@@ -25,10 +25,16 @@ std::vector<TCrossEdit*> savedFields(const TForm1& form)
 
 void TForm1::FormShow()
 {
-    StateFileName = QString::fromStdString(stateFilePath(tempDirectory()));
-    const auto bytes = readStateFile(StateFileName.toStdString());
-    if (!bytes)
+    const StateLocation location = stateLocation();
+    StateFileName = QString::fromStdString(stateFilePath(location.directory));
+    ownStateFolder_ = location.ownFolder ? location.directory : std::string();
+    // Until a load has run to its end, the file may hold what the window never got to show.
+    loadFailed_ = true;
+    const auto bytes = readStateFile(StateFileName.toStdString(), location.formerFiles);
+    if (!bytes) {
+        loadFailed_ = false;
         return;
+    }
 
     const std::vector<TCrossEdit*> saved = savedFields(*this);
     const DecodedState state = decodeState(*bytes, saved.size());
@@ -42,6 +48,7 @@ void TForm1::FormShow()
             throw std::runtime_error("List index out of bounds (" + std::to_string(k) + ")");
         all[k]->setCaption(QString::fromStdString(state.captions[k]));
     }
+    loadFailed_ = false;
 }
 
 void TForm1::FormClose()
@@ -54,7 +61,14 @@ void TForm1::FormClose()
     std::vector<std::string> captions;
     for (TLabel* l : labels())
         captions.push_back(l->caption().toStdString());
-    writeStateFile(StateFileName.toStdString(), encodeState(values, captions));
+    const std::string path = StateFileName.toStdString();
+    if (!ownStateFolder_.empty())
+        makeStateFolder(ownStateFolder_);
+    // The file that failed to load stays beside the new one, in case the user wants it back.
+    if (loadFailed_)
+        setAsideUnreadable(path);
+    writeStateFile(path, encodeState(values, captions));
+    loadFailed_ = false;
 }
 
 } // namespace brindale

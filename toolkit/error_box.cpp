@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include <cstdio>
 #include <exception>
 
 namespace toolkit {
@@ -45,6 +46,8 @@ void showError(const QString& message)
     }
     QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A file name may hold anything, tags included; like every label, the box shows it as typed.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -67,6 +70,19 @@ bool guarded(const std::function<void()>& fn)
         showError(QString::fromUtf8(e.what()));
     } catch (...) {
         showError(QStringLiteral("Unexpected error"));
+    }
+    return false;
+}
+
+bool guardedUnattended(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), qPrintable(errorBoxText(QString::fromUtf8(e.what()))));
+    } catch (...) {
+        std::fprintf(stderr, "%s: Unexpected error\n", qPrintable(applicationTitle()));
     }
     return false;
 }

@@ -29,4 +29,7 @@ bool askYesNo(const QString& question);
 // Runs fn; any exception it raises is shown in the error box. Returns false when it raised.
 bool guarded(const std::function<void()>& fn);
 
+// As guarded(), for when no one is there to dismiss a box: the error goes to standard error.
+bool guardedUnattended(const std::function<void()>& fn);
+
 } // namespace toolkit

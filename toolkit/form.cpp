@@ -95,11 +95,22 @@ void Form::showEvent(QShowEvent* event)
         guarded(OnShow);
 }
 
+void Form::closeUnattended()
+{
+    unattended_ = true;
+    close();
+    unattended_ = false;
+}
+
 void Form::closeEvent(QCloseEvent* event)
 {
     bool close = true;
-    if (OnClose && !guarded(OnClose))
+    if (unattended_) {
+        if (OnClose)
+            guardedUnattended(OnClose);
+    } else if (OnClose && !guarded(OnClose)) {
         close = OnCloseFailed && OnCloseFailed();
+    }
     if (close)
         event->accept();
     else

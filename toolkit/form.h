@@ -38,6 +38,10 @@ public:
     // Called by a control that has received the focus, after its own action.
     void controlFocused(Control* control);
 
+    // Closes the window with no one there to answer: OnClose runs, an error it raises goes to
+    // standard error instead of a box, and the window closes all the same.
+    void closeUnattended();
+
     std::function<void()> OnShow;
     // Runs when the window is asked to close; an error it raises keeps the window open
     // unless OnCloseFailed, asked after the error box, says otherwise.
@@ -56,6 +60,7 @@ private:
 
     std::vector<Control*> created_;
     Control* focused_ = nullptr;
+    bool unattended_ = false;
 };
 
 // The decimal separator of the user's locale; "." when it is not a single plain character.

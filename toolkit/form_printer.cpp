@@ -8,6 +8,10 @@
 
 #include <stdexcept>
 
+#ifdef BRINDALE_HAVE_CUPS
+#include <cups/cups.h>
+#endif
+
 namespace toolkit {
 
 void printFormImage(QWidget* form)
@@ -31,6 +35,12 @@ void printFormImage(QWidget* form)
                              image.height() * printer.logicalDpiY() / form->logicalDpiY());
     painter.drawPixmap(target_rect, image, QRectF(image.rect()));
     painter.end();
+#ifdef BRINDALE_HAVE_CUPS
+    // The job is handed to the queue as the painter ends, and Qt keeps quiet when the queue
+    // refuses it: CUPS still knows how the hand-over went.
+    if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
+        throw std::runtime_error("Printer selected is not valid");
+#endif
 }
 
 } // namespace toolkit

@@ -8,8 +8,43 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QValidator>
+
+#include <algorithm>
 
 namespace toolkit {
+
+namespace {
+
+// A pasted or dropped text keeps only its first line, as in any single-line edit: a line
+// break in a row name would become a line of its own in the state file.
+class FirstLineOnly : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override
+    {
+        qsizetype lineEnd = -1;
+        for (qsizetype i = 0; i < input.size() && lineEnd < 0; ++i)
+            if (isLineBreak(input[i]))
+                lineEnd = i;
+        if (lineEnd >= 0) {
+            // The text held no break before, so what was just inserted ends at the cursor.
+            const qsizetype insertedEnd = std::max<qsizetype>(pos, lineEnd);
+            input = input.left(lineEnd) + input.mid(insertedEnd);
+            pos = static_cast<int>(lineEnd);
+        }
+        return Acceptable;
+    }
+
+private:
+    static bool isLineBreak(QChar c)
+    {
+        return c == u'\n' || c == u'\r' || c == QChar(0) || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    }
+};
+
+} // namespace
 
 std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& text)
 {
@@ -24,6 +59,7 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(text, &box);
     edit->setMaxLength(255);
+    edit->setValidator(new FirstLineOnly(edit));
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));

@@ -90,11 +90,18 @@ std::vector<uint8_t> encodeState(const std::vector<double>& values, const std::v
     for (double v : values)
         appendDouble(out, v);
     for (const std::string& caption : captions) {
-        out.insert(out.end(), caption.begin(), caption.end());
+        // A line break or NUL inside a caption would shift every later caption on reading.
+        const std::string_view line = oneLineCaption(caption);
+        out.insert(out.end(), line.begin(), line.end());
         out.push_back('\r');
         out.push_back('\n');
     }
     return out;
+}
+
+std::string_view oneLineCaption(std::string_view caption)
+{
+    return caption.substr(0, std::min(caption.find_first_of(std::string_view("\r\n\0", 3)), caption.size()));
 }
 
 std::vector<std::string> splitCaptionLines(std::string_view text)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,20 +35,43 @@ std::optional<std::string> environment(const char* name)
 
 } // namespace
 
-std::string tempDirectory()
+StateLocation stateLocation()
 {
 #ifdef _WIN32
     for (const char* name : {"TEMP", "TMP"})
         if (auto v = environment(name))
-            return *v;
-    return "C:\\TEMP";
+            return {*v, false, {}};
+    return {"C:\\TEMP", false, {}};
 #else
-    for (const char* name : {"TEMP", "TMP", "TMPDIR"})
+    for (const char* name : {"TEMP", "TMP"})
         if (auto v = environment(name))
-            return *v;
-    return "/tmp";
+            return {*v, false, {}};
+
+    const auto absolute = [](const char* name) -> std::optional<std::string> {
+        auto v = environment(name);
+        if (v && v->front() == '/')
+            return v;
+        return std::nullopt;
+    };
+    const auto tmpdir = absolute("TMPDIR");
+    std::optional<std::string> own;
+    if (auto state = absolute("XDG_STATE_HOME"))
+        own = *state + "/brindale";
+    else if (auto home = absolute("HOME"))
+        own = *home + "/.local/state/brindale";
+    if (own) {
+        // Earlier versions kept the sheet in the shared temporary directory.
+        std::vector<std::string> former;
+        if (tmpdir)
+            former.push_back(stateFilePath(*tmpdir));
+        former.push_back(stateFilePath("/tmp"));
+        return {*own, true, former};
+    }
+    return {tmpdir.value_or("/tmp"), false, {}};
 #endif
 }
+
+std::string tempDirectory() { return stateLocation().directory; }
 
 std::string stateFilePath(const std::string& directory)
 {
@@ -102,7 +126,65 @@ bool writeAll(int fd, const uint8_t* data, size_t size)
     return true;
 }
 
+// mkstemp's suffix: six letters or digits.
+bool isTemporaryOf(const std::string& name, const std::string& base)
+{
+    if (name.size() != base.size() + 7 || name.compare(0, base.size(), base) != 0 || name[base.size()] != '.')
+        return false;
+    for (size_t i = base.size() + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+void removeLeftoverTemporaries(const std::string& path)
+{
+    DIR* dir = ::opendir(directoryOf(path).c_str());
+    if (!dir)
+        return;
+    const std::string base = path.substr(path.find_last_of('/') + 1);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        struct stat st {};
+        if (isTemporaryOf(name, base) && ::fstatat(::dirfd(dir), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
+
+void makeStateFolder(const std::string& directory)
+{
+    for (size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+        ::mkdir(directory.substr(0, slash).c_str(), 0700);
+        if (slash == std::string::npos)
+            return;
+    }
+}
+
+std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
+{
+    if (auto bytes = readStateFile(path))
+        return bytes;
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 || errno != ENOENT)
+        return std::nullopt;
+    for (const std::string& former : formerFiles)
+        // Another user's file in a shared directory is none of ours, not even to try opening.
+        if (::lstat(former.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
+            return readStateFile(former);
+    return std::nullopt;
+}
+
+void setAsideUnreadable(const std::string& path)
+{
+    if (::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT)
+        throw cannotCreate(path);
+}
 
 std::optional<std::string> readStateFile(const std::string& path)
 {
@@ -158,9 +240,41 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     Descriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0)
         ::fsync(dir.get());
+    removeLeftoverTemporaries(path);
 }
 
 #else // _WIN32
+
+void makeStateFolder(const std::string& directory)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(directory, ec);
+}
+
+std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
+{
+    if (auto bytes = readStateFile(path))
+        return bytes;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+        return std::nullopt;
+    for (const std::string& former : formerFiles)
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(former, ec)))
+            return readStateFile(former);
+    return std::nullopt;
+}
+
+void setAsideUnreadable(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(path, ec)))
+        return;
+    fs::remove(path + ".bad", ec);
+    fs::rename(path, path + ".bad", ec);
+    if (ec)
+        throw cannotCreate(path);
+}
 
 std::optional<std::string> readStateFile(const std::string& path)
 {

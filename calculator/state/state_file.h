@@ -16,9 +16,27 @@ namespace brindale {
 
 inline constexpr const char* kStateFileName = "tempfeed.tmp";
 
-// TEMP, else TMP, else TMPDIR (each when set and not empty), else /tmp; on Windows TEMP, TMP,
-// then C:\TEMP. Used as it comes: nothing is added, removed or checked.
+// Where the sheet is kept. On POSIX: TEMP, else TMP (a user who set them chose them), else
+// $XDG_STATE_HOME/brindale, else $HOME/.local/state/brindale (a folder of the user's own that
+// survives a reboot), else TMPDIR, else /tmp; each variable counts when set and not empty, and
+// the last two when they hold an absolute path. On Windows TEMP, TMP, then C:\TEMP. The
+// directory is used as it comes: nothing is added, removed or checked.
+struct StateLocation {
+    std::string directory;
+    // The program's own folder: created, owner-only, when the sheet is first saved there.
+    bool ownFolder = false;
+    // Where the sheet was kept before it had a folder of its own, looked at while the folder
+    // holds no file yet.
+    std::vector<std::string> formerFiles;
+};
+StateLocation stateLocation();
+
+// The directory of stateLocation().
 std::string tempDirectory();
+
+// Creates the directory and any missing parent, each owner-only. A failure shows later,
+// when the file cannot be created.
+void makeStateFolder(const std::string& directory);
 
 // The directory followed by the platform's separator and the file name.
 std::string stateFilePath(const std::string& directory);
@@ -28,8 +46,19 @@ std::string stateFilePath(const std::string& directory);
 // cannot be read in full or is larger than a state file can be (1 MiB).
 std::optional<std::string> readStateFile(const std::string& path);
 
+// As above; when nothing at all is at the path yet, the first of formerFiles that is a
+// regular file of this user, so that moving the sheet to its own folder loses nothing.
+std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles);
+
+// Renames a file that could not be loaded to <path>.bad, replacing an earlier one, so that the
+// next save does not destroy what the user may still want. Nothing at the path is no error;
+// throws "Cannot create file <path>" when the file is there and cannot be moved.
+void setAsideUnreadable(const std::string& path);
+
 // Replaces the file with the image. Throws "Cannot create file <path>" when no new file can
 // be made there, "Stream write error" when it cannot be written in full or put in place.
+// After a save, new files left by a save that was killed half-way (<name>.XXXXXX, regular
+// files of this user) are removed.
 void writeStateFile(const std::string& path, const std::vector<uint8_t>& image);
 
 inline constexpr size_t kMaxStateFileSize = 1 << 20;

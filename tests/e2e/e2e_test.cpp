@@ -6,8 +6,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLockFile>
 #include <QPixmap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
@@ -38,14 +40,18 @@ protected:
         }
     }
 
-    void start()
+    // `wrapper` runs the program, e.g. under a resource limit.
+    void start(const QStringList& wrapper = {})
     {
         // A pointer resting where a field will appear would give that field the focus.
         xdotool({"mousemove", "0", "0"});
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("TEMP", scratch.path());
         app.setProcessEnvironment(env);
-        app.start(BRINDALE_BINARY, {});
+        if (wrapper.isEmpty())
+            app.start(BRINDALE_BINARY, {});
+        else
+            app.start(wrapper.first(), wrapper.mid(1) << BRINDALE_BINARY);
         ASSERT_TRUE(app.waitForStarted());
         window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Brindale$"}).section('\n', 0, 0);
         ASSERT_FALSE(window.isEmpty());
@@ -104,6 +110,9 @@ protected:
     }
 
     QImage screen() const { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    QStringList boxes();
+    bool waitForABox();
 
     QTemporaryDir scratch;
     QProcess app;
@@ -204,19 +213,28 @@ TEST_F(Program, EnterArrowsAndThePointerMoveBetweenInputs)
     EXPECT_EQ(state.values[b1], 3);
 }
 
+// Message boxes are titled with the program's name; xdotool matches names without regard to
+// case, so the sheet itself is among the hits.
+QStringList Program::boxes()
+{
+    QStringList found = xdotool({"search", "--onlyvisible", "--name", "^brindale$"}).split('\n', Qt::SkipEmptyParts);
+    found.removeAll(window);
+    return found;
+}
+
+bool Program::waitForABox()
+{
+    for (int i = 0; i < 100 && boxes().isEmpty(); ++i)
+        QThread::msleep(100);
+    return !boxes().isEmpty();
+}
+
 TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
 {
     start();
     keys({"Tab", "Tab"});
     type("E");
-    // xdotool matches names without regard to case, so the sheet itself is among the hits.
-    const auto boxes = [&] {
-        QStringList found = xdotool({"search", "--onlyvisible", "--name", "^brindale$"}).split('\n', Qt::SkipEmptyParts);
-        found.removeAll(window);
-        return found;
-    };
-    for (int i = 0; i < 50 && boxes().isEmpty(); ++i)
-        QThread::msleep(100);
+    waitForABox();
     ASSERT_EQ(boxes().size(), 1) << "no error box titled with the program's name";
     xdotool({"windowactivate", "--sync", boxes().value(0)});
     keys({"Return"});
@@ -228,6 +246,74 @@ TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
     keys({"Tab"});
     closeThroughTheWindowManager();
     EXPECT_EQ(saved().values[a1], 5);
+}
+
+// One sheet, one window: a second start brings the open window back to the front and ends.
+TEST_F(Program, ASecondStartBringsTheOpenWindowToTheFront)
+{
+    start();
+    xdotool({"windowminimize", "--sync", window});
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEMP", scratch.path());
+    second.setProcessEnvironment(env);
+    second.start(BRINDALE_BINARY, {});
+    ASSERT_TRUE(second.waitForFinished(15000)) << "the second copy stayed";
+    EXPECT_EQ(second.exitCode(), 0);
+    QString active;
+    for (int i = 0; i < 50 && active != window; ++i) {
+        active = xdotool({"getactivewindow"});
+        QThread::msleep(100);
+    }
+    EXPECT_EQ(active, window) << "the first copy's window is not in front";
+    EXPECT_EQ(app.state(), QProcess::Running);
+}
+
+// A copy that holds the sheet but does not answer (here the test itself holds the lock): the
+// user is told, and this start ends without a window of its own.
+TEST_F(Program, WhenTheOpenCopyDoesNotAnswerTheUserIsTold)
+{
+    QLockFile held(QDir(scratch.path()).filePath("tempfeed.tmp.lock"));
+    ASSERT_TRUE(held.tryLock(0));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TEMP", scratch.path());
+    app.setProcessEnvironment(env);
+    app.start(BRINDALE_BINARY, {});
+    ASSERT_TRUE(app.waitForStarted());
+    ASSERT_TRUE(waitForABox()) << "nothing told the user";
+    EXPECT_EQ(boxes().size(), 1) << "only the message, no sheet";
+    xdotool({"windowactivate", "--sync", boxes().value(0)});
+    keys({"Return"});
+    ASSERT_TRUE(app.waitForFinished(15000));
+    EXPECT_EQ(app.exitCode(), 1);
+    EXPECT_FALSE(QFile::exists(QDir(scratch.path()).filePath("tempfeed.tmp")));
+}
+
+// A file-size limit below the size of the sheet: the save fails like a full disk, the user is
+// told, and the program lives on with its edits and leaves no half-written file.
+TEST_F(Program, AFileSizeLimitShowsTheWriteErrorInsteadOfKillingTheProgram)
+{
+    start({"prlimit", "--fsize=1000"});
+    QProcess::execute("wmctrl", {"-i", "-c", window});
+    ASSERT_TRUE(waitForABox()) << "no error box";
+    EXPECT_EQ(app.state(), QProcess::Running) << "the program died";
+    const QString error = boxes().value(0);
+    xdotool({"windowactivate", "--sync", error});
+    keys({"Return"}); // OK; then "Close without saving?" asks, No being the default
+    QString question;
+    for (int i = 0; i < 100 && question.isEmpty(); ++i) {
+        QStringList found = boxes();
+        found.removeAll(error);
+        question = found.value(0);
+        QThread::msleep(100);
+    }
+    ASSERT_FALSE(question.isEmpty()) << "no question";
+    xdotool({"windowactivate", "--sync", question});
+    keys({"Return"});
+    QThread::msleep(300);
+    EXPECT_EQ(app.state(), QProcess::Running) << "No keeps the window open";
+    EXPECT_TRUE(QDir(scratch.path()).entryList({"tempfeed.tmp*"}, QDir::Files).filter(QRegularExpression("\\.[A-Za-z0-9]{6}$")).isEmpty());
+    EXPECT_FALSE(QFile::exists(QDir(scratch.path()).filePath("tempfeed.tmp")));
 }
 
 } // namespace

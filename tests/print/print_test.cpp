@@ -95,6 +95,15 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     EXPECT_EQ(countNear(QRect(696, 24, 49, 25), face, 12), 49 * 25) << "no Print button";
 }
 
+// Run through with_cupsd.sh with BRINDALE_QUEUE_REJECTS set: the default queue refuses jobs.
+TEST_F(Printing, ARefusedJobIsReportedAndTheButtonComesBack)
+{
+    ASSERT_FALSE(qEnvironmentVariable("BRINDALE_QUEUE_REJECTS").isEmpty()) << "run through with_cupsd.sh";
+    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"Printer selected is not valid."});
+    EXPECT_TRUE(sheet->Button1->isVisible());
+}
+
 // Run with a CUPS_SERVER that does not answer.
 TEST_F(Printing, NoDefaultPrinterIsReportedAndTheButtonComesBack)
 {

@@ -2,7 +2,7 @@
 # Runs a command against a CUPS daemon of its own: a PDF queue that is the default printer,
 # reached through a socket in a scratch directory. The daemon stops when the command ends.
 # The PDF printer writes its files to ~/PDF of the user (cups-pdf's own rule); the command
-# finds that folder in BRINDALE_PDF_DIR.
+# finds that folder in BRINDALE_PDF_DIR. With BRINDALE_QUEUE_REJECTS set, the queue refuses jobs.
 set -euo pipefail
 
 root=$(mktemp -d /tmp/brindale-cups.XXXXXX)
@@ -58,6 +58,8 @@ for _ in $(seq 50); do
 done
 lpadmin -p BrindalePDF -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null
 lpadmin -d BrindalePDF
+# With BRINDALE_QUEUE_REJECTS set, the default queue refuses every job.
+[[ -n "${BRINDALE_QUEUE_REJECTS:-}" ]] && cupsreject -r "refused by the test" BrindalePDF
 
 # Keep the user's own printer choices (~/.cups/lpoptions) out of the test.
 export HOME="$root/home"

@@ -1,10 +1,13 @@
 // A seeded stream of random user actions on the live sheet. After every action: nothing has
 // crashed, and, unless an input is unreadable, a fresh recalculation changes no result: the
-// sheet always shows what its inputs give.
+// sheet always shows what its inputs give. Every few hundred actions the sheet is closed and
+// opened again over its state file (in the test's scratch directory): every input and every
+// row name comes back as it was shown.
 #include "sheet_fixture.h"
 
 #include <QClipboard>
 #include <QDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <random>
@@ -70,14 +73,75 @@ protected:
         default: {
             static const char* kRows[] = {"Label3", "Label41", "Label14", "Label45"};
             auto* label = dynamic_cast<TLabel*>(sheet->findControl(kRows[pick(4)]));
-            QTimer::singleShot(0, [] {
-                if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            // Half the time a name is pasted in, as a user copies it from elsewhere, and accepted.
+            const bool accept = pick(2) == 0;
+            const QString name = randomName();
+            QTimer::singleShot(0, [accept, name] {
+                auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                if (!accept) {
                     box->reject();
+                    return;
+                }
+                auto* edit = box->findChild<QLineEdit*>();
+                QGuiApplication::clipboard()->setText(name);
+                QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+                box->accept();
             });
             QTest::mouseClick(label, Qt::LeftButton);
-            return "rename " + label->name().toStdString() + ", cancelled";
+            return "rename " + label->name().toStdString() +
+                   (accept ? " to '" + name.toStdString() + "'" : std::string(", cancelled"));
         }
         }
+    }
+
+    // What a user might paste as a row name: line breaks, ampersands, long and non-ASCII names.
+    QString randomName()
+    {
+        static const char* kPieces[] = {"Bred cows", "\n", "\r\n", "\r", "&", "&&", " ", "G\u00e9nisses",
+                                        "\u725b", "\t", "Hay & straw", "_", "\u2028", "caf\u00e9 ", "x"};
+        QString s;
+        for (int n = pick(6); n > 0; --n)
+            s += QString::fromUtf8(kPieces[pick(static_cast<int>(std::size(kPieces)))]);
+        if (pick(8) == 0)
+            s += QString(200 + pick(120), QChar(u'\u00e9'));
+        return s;
+    }
+
+    // The sheet as a user sees it: every input and every caption.
+    struct Shown {
+        std::vector<std::string> inputs;
+        std::vector<QString> captions;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown shown() const
+    {
+        Shown s;
+        for (TCrossEdit* f : sheet->fields())
+            if (f->OnChange)
+                s.inputs.push_back(f->name().toStdString() + "=" + f->Text());
+        for (TLabel* l : sheet->labels())
+            s.captions.push_back(l->caption());
+        return s;
+    }
+
+    // Closes the sheet and opens it again over the file it wrote; false when the save failed.
+    bool closeAndReopen()
+    {
+        bool failed = false;
+        toolkit::setQuestionSink([&](const QString&) {
+            failed = true;
+            return true;
+        });
+        sheet->close();
+        toolkit::setQuestionSink({});
+        sheet = std::make_unique<TForm1>();
+        sheet->show();
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        QTest::mouseMove(sheet.get(), QPoint(2, 2));
+        return !failed;
     }
 
     std::vector<std::string> results() const
@@ -97,9 +161,28 @@ TEST_F(Monkey, RandomActionsNeverLeaveTheSheetInconsistent)
     const unsigned seed = qEnvironmentVariableIsSet("BRINDALE_MONKEY_SEED")
                               ? static_cast<unsigned>(qEnvironmentVariableIntValue("BRINDALE_MONKEY_SEED")) : 20261216u;
     rng.seed(seed);
-    int checked = 0;
+    int checked = 0, reopened = 0;
     qsizetype boxes = 0;
     for (int i = 0; i < events; ++i) {
+        if (i % 300 == 299) {
+            // The focused input is left first, so that what it shows is what it holds. An input
+            // that is no number is saved as 0 by design, so such a round proves nothing.
+            const auto errorsBefore = errors.size();
+            toolkit::guarded([&] { sheet->focusControl(sheet->Button1); });
+            bool allNumbers = true;
+            for (TCrossEdit* f : sheet->fields())
+                allNumbers = allNumbers && !(f->OnChange && f->TextInvalid());
+            const Shown before = shown();
+            if (closeAndReopen() && allNumbers && errors.size() == errorsBefore) {
+                ++reopened;
+                const Shown after = shown();
+                ASSERT_EQ(after.inputs, before.inputs) << "seed " << seed << ", event " << i;
+                ASSERT_EQ(after.captions, before.captions) << "seed " << seed << ", event " << i;
+            }
+            boxes += errors.size() - errorsBefore;
+            errors.resize(errorsBefore);
+            continue;
+        }
         const auto errorsBefore = errors.size();
         const std::string action = act();
         boxes += errors.size() - errorsBefore;
@@ -114,8 +197,8 @@ TEST_F(Monkey, RandomActionsNeverLeaveTheSheetInconsistent)
         ASSERT_EQ(results(), shown) << "seed " << seed << ", event " << i << ": " << action;
     }
     EXPECT_GT(checked, 0);
-    std::printf("monkey: %d events, %d checked, %lld error boxes answered, seed %u\n", events, checked,
-                static_cast<long long>(boxes), seed);
+    std::printf("monkey: %d events, %d checked, %d close-and-reopen rounds, %lld error boxes answered, seed %u\n",
+                events, checked, reopened, static_cast<long long>(boxes), seed);
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 #include "sheet_fixture.h"
 
+#include <QClipboard>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
 #include <functional>
+
+#include "state_codec.h"
 
 namespace brindale {
 namespace {
@@ -89,6 +94,45 @@ TEST_F(RowNames, FixedLabelsKeepTheirBoxAutoSizedOnesGrowToTheLeft)
     rename(sheet->Label41, [&](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, longName); });
     EXPECT_EQ(sheet->Label41->geometry().right() + 1, 89);
     EXPECT_LT(sheet->Label41->x(), 0) << "wide enough to pass the window's left edge";
+}
+
+// Copying a spreadsheet cell gives its text with a line break after it.
+TEST_F(RowNames, APastedTextKeepsOnlyItsFirstLine)
+{
+    struct Case {
+        QString before;
+        int cursor; // -1: the whole text selected, as the box opens
+        QString clipboard;
+        QString name;
+    } cases[] = {
+        {QString(11, '_'), -1, "Bred cows\n", "Bred cows"},
+        {QString(11, '_'), -1, "Bred cows\r\nHeifers\r\n", "Bred cows"},
+        {"abc", 2, "x\ny", "abxc"},
+        {"abc", 3, "\rz", "abc"},
+    };
+    for (const Case& c : cases) {
+        sheet->Label3->setCaption(c.before);
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        rename(sheet->Label3, [&](QDialog* box, QLineEdit* edit) {
+            if (c.cursor >= 0)
+                edit->setCursorPosition(c.cursor);
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+            box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        EXPECT_EQ(sheet->Label3->caption(), c.name) << c.clipboard.toStdString();
+    }
+
+    // Whatever reaches the file, the next run finds every caption in its own label.
+    sheet->Label3->setCaption("Bred cows\r\n");
+    sheet->close();
+    QFile f(QDir(scratch.path()).filePath("tempfeed.tmp"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(decodeState(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 51).captions.size(), 53u);
+    sheet = std::make_unique<TForm1>();
+    sheet->show();
+    EXPECT_EQ(sheet->Label3->caption(), "Bred cows");
+    EXPECT_EQ(sheet->Label51->caption(), "Cattle Type");
 }
 
 TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)

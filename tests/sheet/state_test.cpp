@@ -3,8 +3,16 @@
 #include "layout_table.h"
 #include "state_codec.h"
 
+#include "session_end.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <csignal>
+#include <limits>
 
 #include <bit>
 
@@ -159,6 +167,151 @@ TEST_F(StateFileOnTheSheet, AFailedSaveAsksBeforeClosingWithoutSaving)
     sheet->close();
     EXPECT_FALSE(sheet->isVisible()) << "Yes lets the user out";
     toolkit::setQuestionSink({});
+}
+
+// Whatever stopped the load, the values and captions it never reached are still only in the
+// file; the first save keeps that file aside, the latest such file only.
+TEST_F(StateFileOnTheSheet, AFileThatFailedToLoadIsKeptAsideBeforeTheFirstSave)
+{
+    std::vector<double> nan(51, 0.0);
+    nan[0] = 3;
+    nan[5] = std::numeric_limits<double>::signaling_NaN(); // raises as it is assigned
+    const auto raising = encodeState(nan, layoutCaptions());
+    std::vector<std::string> fewCaptions = layoutCaptions();
+    fewCaptions.resize(5);
+    const auto shortOfCaptions = encodeState(std::vector<double>(51, 1.0), fewCaptions);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"a value that raises", QByteArray(reinterpret_cast<const char*>(raising.data()), static_cast<qsizetype>(raising.size()))},
+        {"too few captions", QByteArray(reinterpret_cast<const char*>(shortOfCaptions.data()), static_cast<qsizetype>(shortOfCaptions.size()))},
+        {"larger than a state file can be", QByteArray((1 << 20) + 1, 'x')},
+    };
+    const QString bad = statePath() + ".bad";
+    for (const Case& c : cases) {
+        sheet.reset();
+        QFile f(statePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        errors.clear();
+        reopen();
+        EXPECT_EQ(errors.size(), 1) << c.what;
+        sheet->close();
+        EXPECT_EQ(errors.size(), 1) << c.what << ": nothing more is said";
+        QFile kept(bad);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.what;
+        EXPECT_TRUE(kept.readAll() == c.bytes) << c.what;
+        EXPECT_EQ(saved().size(), 1274) << c.what << ": the sheet as shown is saved";
+
+        // That save loads, and the next one keeps nothing aside.
+        reopen();
+        sheet->close();
+        QFile again(bad);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(again.readAll() == c.bytes) << c.what;
+    }
+    EXPECT_EQ(errors.size(), 1);
+}
+
+// Where TEMP and TMP are not set, as usual on Linux, the sheet lives in a folder of the user's
+// own; a sheet left in the shared temporary directory is taken along once.
+TEST_F(StateFileOnTheSheet, WithoutTempOrTmpTheSheetMovesToAFolderOfItsOwn)
+{
+    const QByteArray keptTemp = qgetenv("TEMP"), keptTmp = qgetenv("TMP"), keptTmpdir = qgetenv("TMPDIR"),
+                     keptState = qgetenv("XDG_STATE_HOME");
+    const bool hadTmp = qEnvironmentVariableIsSet("TMP"), hadTmpdir = qEnvironmentVariableIsSet("TMPDIR"),
+               hadState = qEnvironmentVariableIsSet("XDG_STATE_HOME");
+    const QString shared = scratch.filePath("shared"), state = scratch.filePath("state");
+    ASSERT_TRUE(QDir().mkpath(shared));
+    qunsetenv("TEMP");
+    qunsetenv("TMP");
+    qputenv("TMPDIR", shared.toUtf8());
+    qputenv("XDG_STATE_HOME", state.toUtf8());
+
+    std::vector<double> values(51, 0.0);
+    values[0] = 3;
+    values[1] = 100;
+    const auto old = encodeState(values, layoutCaptions());
+    QFile f(shared + "/tempfeed.tmp");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(old.data()), static_cast<qsizetype>(old.size()));
+    f.close();
+
+    reopen();
+    EXPECT_EQ(text(sheet->Intake), "3.00") << "the old sheet came along";
+    toolkit::guarded([&] { sheet->Days->SetText("150"); });
+    sheet->close();
+    const QString own = state + "/brindale/tempfeed.tmp";
+    EXPECT_EQ(sheet->StateFileName, own);
+    EXPECT_TRUE(QFile::exists(own));
+    EXPECT_EQ(QFileInfo(state + "/brindale").permissions() & 0x0077, QFileDevice::Permissions{}) << "owner-only";
+
+    reopen();
+    EXPECT_EQ(text(sheet->Days), "150") << "from then on the own folder counts";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+    sheet.reset();
+
+    qputenv("TEMP", keptTemp);
+    hadTmp ? qputenv("TMP", keptTmp) : qunsetenv("TMP");
+    hadTmpdir ? qputenv("TMPDIR", keptTmpdir) : qunsetenv("TMPDIR");
+    hadState ? qputenv("XDG_STATE_HOME", keptState) : qunsetenv("XDG_STATE_HOME");
+}
+
+// The error box shows a file name as it is, tags and all.
+TEST_F(StateFileOnTheSheet, TheErrorBoxShowsItsMessageAsPlainText)
+{
+    const QString odd = scratch.filePath("<b>x</b>");
+    qputenv("TEMP", odd.toUtf8()); // a directory that does not exist
+    reopen();
+    toolkit::setErrorSink({});
+    toolkit::setQuestionSink([](const QString&) { return true; });
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no error box";
+        shown = box->text();
+        format = box->textFormat();
+        box->accept();
+    });
+    sheet->close();
+    toolkit::setQuestionSink({});
+    EXPECT_EQ(shown, "Cannot create file " + odd + "/tempfeed.tmp.");
+    EXPECT_EQ(format, Qt::PlainText);
+}
+
+// Nobody is there to answer at a logout: the sheet is saved as by a close, without a question,
+// and the window closes even when the save fails.
+TEST_F(StateFileOnTheSheet, ASessionEndClosesTheSheetWithoutAsking)
+{
+    QStringList questions;
+    toolkit::setQuestionSink([&](const QString& q) {
+        questions << q;
+        return false;
+    });
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        reopen();
+        toolkit::onSessionEnd([this] { sheet->closeUnattended(); });
+        toolkit::guarded([&] { sheet->a1->SetText(QString::number(signal).toStdString()); });
+        ::kill(::getpid(), signal);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000)) << "signal " << signal;
+        const QByteArray bytes = saved();
+        const auto state = decodeState(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 51);
+        ASSERT_EQ(state.values.size(), 51u);
+        EXPECT_EQ(state.values[2], signal) << "the edit made since the window opened is kept";
+    }
+
+    ASSERT_TRUE(QFile::remove(statePath()));
+    ASSERT_TRUE(QDir(scratch.path()).mkdir("tempfeed.tmp"));
+    reopen();
+    ::kill(::getpid(), SIGTERM);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000)) << "a failed save does not hold the window";
+    toolkit::onSessionEnd({});
+    toolkit::setQuestionSink({});
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+    EXPECT_TRUE(errors.isEmpty()) << "no box either: " << errors.join('\n').toStdString();
 }
 
 } // namespace

@@ -36,6 +36,24 @@ TEST(StateCodec, RoundTripsEveryValueAndCaption)
     EXPECT_EQ(state.captions, captions);
 }
 
+// Whatever reaches the encoder, each caption stays one line: the 53rd caption must never
+// land in the 54th line.
+TEST(StateCodec, ACaptionIsWrittenUpToItsFirstLineBreakOrNul)
+{
+    struct Case {
+        std::string caption, kept;
+    } cases[] = {
+        {"Bred cows\r\n", "Bred cows"}, {"Bred cows\n", "Bred cows"}, {"a\rb", "a"},
+        {"a\0b"s, "a"},                 {"\nrest", ""},             {"x & y \t", "x & y \t"},
+    };
+    for (const auto& c : cases) {
+        const Lines captions = {c.caption, "Cattle Type"};
+        const auto image = encodeState({}, captions);
+        const auto state = decodeState(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), 0);
+        EXPECT_EQ(state.captions, (Lines{c.kept, "Cattle Type"})) << testing::PrintToString(c.caption);
+    }
+}
+
 TEST(StateCodec, SplitsLinesAtEveryKindOfLineEnd)
 {
     struct Case {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -57,29 +58,52 @@ protected:
     std::string path;
 };
 
-TEST(TempDirectory, TakesTheFirstVariableThatIsSetAndNotEmpty)
+// TEMP and TMP are the user's choice; then a folder of the user's own that survives a reboot;
+// the shared temporary directory only when there is no home to keep it in.
+TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
 {
     struct Case {
-        const char* temp;
-        const char* tmp;
-        const char* tmpdir;
+        const char *temp, *tmp, *xdgState, *home, *tmpdir;
         const char* directory;
+        bool ownFolder;
     } cases[] = {
-        {"/t1", "/t2", "/t3", "/t1"}, {nullptr, "/t2", "/t3", "/t2"}, {"", "/t2", nullptr, "/t2"},
-        {nullptr, nullptr, "/t3", "/t3"}, {"", "", "", "/tmp"},    {nullptr, nullptr, nullptr, "/tmp"},
-        {"/scratch/", nullptr, nullptr, "/scratch/"},
+        {"/t1", "/t2", "/s", "/h", "/t3", "/t1", false},
+        {nullptr, "/t2", "/s", "/h", "/t3", "/t2", false},
+        {"", "/t2", nullptr, nullptr, nullptr, "/t2", false},
+        {nullptr, nullptr, "/s", "/h", "/t3", "/s/brindale", true},
+        {"", "", "", "/h", "/t3", "/h/.local/state/brindale", true},
+        {nullptr, nullptr, "relative", "/h", nullptr, "/h/.local/state/brindale", true},
+        {nullptr, nullptr, nullptr, nullptr, "/t3", "/t3", false},
+        {nullptr, nullptr, nullptr, "", "", "/tmp", false},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, "/tmp", false},
+        {"/scratch/", nullptr, nullptr, nullptr, nullptr, "/scratch/", false},
     };
+    const char* names[] = {"TEMP", "TMP", "XDG_STATE_HOME", "HOME", "TMPDIR"};
+    std::vector<std::optional<std::string>> saved;
+    for (const char* name : names)
+        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
     for (const auto& c : cases) {
-        const std::pair<const char*, const char*> vars[] = {{"TEMP", c.temp}, {"TMP", c.tmp}, {"TMPDIR", c.tmpdir}};
-        for (auto [name, value] : vars)
-            value ? ::setenv(name, value, 1) : ::unsetenv(name);
+        const char* values[] = {c.temp, c.tmp, c.xdgState, c.home, c.tmpdir};
+        for (size_t i = 0; i < std::size(names); ++i)
+            values[i] ? ::setenv(names[i], values[i], 1) : ::unsetenv(names[i]);
+        const StateLocation location = stateLocation();
+        EXPECT_EQ(location.directory, c.directory) << c.directory;
         EXPECT_EQ(tempDirectory(), c.directory);
+        EXPECT_EQ(location.ownFolder, c.ownFolder) << c.directory;
+        if (c.ownFolder) {
+            std::vector<std::string> former;
+            if (c.tmpdir && *c.tmpdir)
+                former.push_back(std::string(c.tmpdir) + "/tempfeed.tmp");
+            former.push_back("/tmp/tempfeed.tmp");
+            EXPECT_EQ(location.formerFiles, former) << "an existing sheet is found where it was";
+        }
     }
     EXPECT_EQ(stateFilePath("/scratch/"), "/scratch//tempfeed.tmp") << "nothing is normalised";
     const std::string longDir = "/" + std::string(300, 'd');
     ::setenv("TEMP", longDir.c_str(), 1);
     EXPECT_EQ(tempDirectory(), longDir) << "a long value is used whole";
-    ::unsetenv("TEMP");
+    for (size_t i = 0; i < std::size(names); ++i)
+        saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
 }
 
 TEST_F(StateFile, WritesOwnerOnlyAndReadsBack)
@@ -167,6 +191,100 @@ TEST_F(StateFile, ADiskThatFillsLeavesTheOldFileAsItWas)
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the write passed, 2: another error";
     EXPECT_EQ(slurp(path), old);
     EXPECT_EQ(entries(), 1);
+}
+
+TEST_F(StateFile, TheOwnFolderIsMadeOwnerOnly)
+{
+    const std::string folder = (dir / "state" / "brindale").string();
+    makeStateFolder(folder);
+    writeStateFile(stateFilePath(folder), image("x"));
+    for (const fs::path& p : {dir / "state", fs::path(folder)}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(p.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << p;
+    }
+}
+
+// Moving the sheet into its own folder must not lose the one kept in the shared directory.
+TEST_F(StateFile, AnEmptyNewPlaceLoadsTheSheetFromWhereItWasBefore)
+{
+    const fs::path old1 = dir / "old1", old2 = dir / "old2";
+    fs::create_directories(old1);
+    fs::create_directories(old2);
+    const std::vector<std::string> former = {(old1 / "tempfeed.tmp").string(), (old2 / "tempfeed.tmp").string()};
+    EXPECT_FALSE(readStateFile(path, former).has_value());
+
+    put(former[1], "second");
+    EXPECT_EQ(readStateFile(path, former).value(), "second");
+    put(former[0], "first");
+    EXPECT_EQ(readStateFile(path, former).value(), "first");
+
+    writeStateFile(path, image("new"));
+    EXPECT_EQ(readStateFile(path, former).value(), "new") << "once the new place has a file, only it counts";
+    fs::remove(path);
+    fs::create_directory(path);
+    EXPECT_FALSE(readStateFile(path, former).has_value()) << "something at the new place: no move";
+    fs::remove(path);
+
+    fs::remove(former[0]);
+    fs::create_symlink(former[1], former[0]);
+    EXPECT_EQ(readStateFile(path, former).value(), "second") << "a link is not followed";
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(former[1].c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(former[1].c_str(), 0600), 0);
+        EXPECT_FALSE(readStateFile(path, former).has_value()) << "another user's sheet is not ours";
+    }
+}
+
+TEST_F(StateFile, AnUnreadableFileIsSetAsideByRenameReplacingAnEarlierOne)
+{
+    setAsideUnreadable(path); // nothing there: nothing to do
+    EXPECT_EQ(entries(), 0);
+    put(path, "first");
+    setAsideUnreadable(path);
+    put(path, "second");
+    setAsideUnreadable(path);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(slurp(path + ".bad"), "second");
+    EXPECT_EQ(entries(), 1);
+
+    put(path, "x");
+    fs::remove(path + ".bad");
+    fs::create_directory(path + ".bad");
+    fs::create_directory(path + ".bad/keep");
+    EXPECT_EQ(errorOf([&] { setAsideUnreadable(path); }), "Cannot create file " + path);
+    EXPECT_EQ(slurp(path), "x") << "a file that cannot be set aside stays where it is";
+}
+
+// A save killed between making its new file and renaming it leaves that file behind; the
+// next save clears the user's own leftovers and nothing else.
+TEST_F(StateFile, ASaveRemovesLeftoversOfEarlierSavesOnly)
+{
+    const std::vector<std::string> leftovers = {"tempfeed.tmp.a1B2c3", "tempfeed.tmp.ZZZZZZ"};
+    const std::vector<std::string> kept = {"tempfeed.tmp.bad", "tempfeed.tmp.lock", "tempfeed.tmp.a1B2c", "tempfeed.tmp.a1B2c34",
+                                           "tempfeed.tmp.a1-2c3", "other.tmp.a1B2c3", "tempfeed.tmpXa1B2c3"};
+    for (const auto& name : leftovers)
+        put(dir / name, "half");
+    for (const auto& name : kept)
+        put(dir / name, "keep");
+    fs::create_directory(dir / "tempfeed.tmp.dir123");
+    fs::create_symlink(dir / "other.tmp.a1B2c3", dir / "tempfeed.tmp.link12");
+    if (::geteuid() == 0) {
+        put(dir / "tempfeed.tmp.theirs", "theirs");
+        ASSERT_EQ(::chown((dir / "tempfeed.tmp.theirs").c_str(), 65534, 65534), 0);
+    }
+
+    writeStateFile(path, image("state"));
+    for (const auto& name : leftovers)
+        EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : kept)
+        EXPECT_EQ(slurp(dir / name), "keep") << name;
+    EXPECT_TRUE(fs::is_directory(dir / "tempfeed.tmp.dir123"));
+    EXPECT_TRUE(fs::is_symlink(dir / "tempfeed.tmp.link12"));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(slurp(dir / "tempfeed.tmp.theirs"), "theirs");
+    }
+    EXPECT_EQ(slurp(path), "state");
 }
 
 } // namespace
