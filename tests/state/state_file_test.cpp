@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -28,6 +30,25 @@ void put(const fs::path& p, const std::string& bytes)
 }
 
 std::vector<uint8_t> image(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Tests that set variables must put them back: later tests, and the program they start, read them.
+class EnvironmentKept : public ::testing::EmptyTestEventListener {
+    static std::set<std::string> snapshot()
+    {
+        std::set<std::string> variables;
+        for (char** e = environ; *e; ++e)
+            variables.insert(*e);
+        return variables;
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = snapshot(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (snapshot() != before_)
+            ADD_FAILURE() << test.name() << " left the environment changed";
+    }
+    std::set<std::string> before_;
+};
+const bool environmentKept = (::testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentKept), true);
 
 class StateFile : public ::testing::Test {
 protected:
@@ -57,8 +78,29 @@ protected:
     std::string path;
 };
 
+// Puts the named variables back as they were, set or not, when it goes.
+class SavedVariables {
+public:
+    explicit SavedVariables(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedVariables()
+    {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 TEST(TempDirectory, TakesTheFirstVariableThatIsSetAndNotEmpty)
 {
+    const SavedVariables saved{"TEMP", "TMP", "TMPDIR"};
     struct Case {
         const char* temp;
         const char* tmp;
@@ -79,7 +121,6 @@ TEST(TempDirectory, TakesTheFirstVariableThatIsSetAndNotEmpty)
     const std::string longDir = "/" + std::string(300, 'd');
     ::setenv("TEMP", longDir.c_str(), 1);
     EXPECT_EQ(tempDirectory(), longDir) << "a long value is used whole";
-    ::unsetenv("TEMP");
 }
 
 TEST_F(StateFile, WritesOwnerOnlyAndReadsBack)
