@@ -49,12 +49,10 @@ apt() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
 # A machine whose package lists are already there installs at once; fresh or stale lists are
 # brought up to date first or on the first failure.
 if ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null; then
-  apt update
+  apt update || true
 fi
-if ! apt install -y --no-install-recommends "${missing[@]}"; then
-  apt update
-  apt install -y --no-install-recommends "${missing[@]}" || {
-    echo "install-deps: could not install: ${missing[*]}" >&2
-    exit 1
-  }
+if ! { apt install -y --no-install-recommends "${missing[@]}" ||
+       { apt update && apt install -y --no-install-recommends "${missing[@]}"; }; }; then
+  echo "install-deps: could not install; as root, run: apt-get install ${missing[*]}" >&2
+  exit 1
 fi

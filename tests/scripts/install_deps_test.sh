@@ -9,7 +9,7 @@ script=$(realpath "$1")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
-mkdir "$work/tools" "$work/sudo"
+mkdir "$work/tools" "$work/sudo" "$work/sudo-refused"
 # Only the tools the script needs, so a real sudo or apt-get on this machine is never reached.
 for tool in bash env grep cat; do ln -s "$(command -v "$tool")" "$work/tools/$tool"; done
 cat >"$work/tools/dpkg-query" <<'STUB'
@@ -30,8 +30,9 @@ cat >"$work/sudo/sudo" <<'STUB'
 echo "sudo" >>"$STUB_LOG"
 exec "$@"
 STUB
+printf '#!/bin/bash\nexit 1\n' >"$work/sudo-refused/sudo"
 ln -s "$(command -v id)" "$work/tools/id"
-chmod 755 "$work"/tools/* "$work/sudo/sudo"
+chmod 755 "$work"/tools/* "$work/sudo/sudo" "$work/sudo-refused/sudo"
 
 failures=0
 # run NAME AS_ROOT WITH_SUDO INSTALLED MODE EXPECTED_STATUS EXPECTED_LOG EXPECTED_STDERR
@@ -40,6 +41,7 @@ run() {
   if [[ $as_root == yes ]] && ((EUID != 0)); then echo "skipped (not root): $name"; return; fi
   local path="$work/tools"
   [[ $with_sudo == yes ]] && path="$work/sudo:$path"
+  [[ $with_sudo == refused ]] && path="$work/sudo-refused:$path"
   tr ' ' '\n' <<<"$installed" >"$work/installed"
   : >"$work/log"
   chmod 666 "$work/log"
@@ -73,6 +75,8 @@ run "user with sudo: through sudo" no yes "${run_set/ libgl-dev/}" run 0 "sudo
 $install libgl-dev" ""
 run "user without sudo: one line naming the packages" no no "${run_set/ cmake ninja-build/}" run 1 "" \
   "install-deps: not root and no sudo; as root, run: apt-get install cmake ninja-build"
+run "user whom sudo refuses: one line naming the packages" no refused "${run_set/ cmake/}" run 1 "" \
+  "install-deps: could not install; as root, run: apt-get install cmake"
 run "the test set adds them" yes no "$run_set" test 0 \
   "$install libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox wmctrl x11-utils cups cups-client cups-bsd poppler-utils clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream" ""
 ((failures == 0))
