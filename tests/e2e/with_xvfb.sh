@@ -24,9 +24,11 @@ export QT_QPA_PLATFORM=xcb
 # The window manager keeps its log in the cache folder: the scratch one, not the user's.
 XDG_CACHE_HOME="$scratch" openbox --sm-disable >/dev/null 2>&1 &
 wm_pid=$!
-for _ in $(seq 50); do
+# Closing through the window manager needs it running; a busy machine may take a while.
+for _ in $(seq 300); do
   wmctrl -m >/dev/null 2>&1 && break
   sleep 0.1
 done
+wmctrl -m >/dev/null 2>&1 || { echo "the window manager did not start" >&2; exit 1; }
 
 "$@"
