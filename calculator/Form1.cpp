@@ -138,7 +138,8 @@ void TForm1::createControls()
             auto* i = new TImage(this, name);
             this->*row.image = i;
             widget = i;
-            i->setPicture(QImage(QStringLiteral(":/brindale/logo.bmp")));
+            i->setPicture(QImage(QStringLiteral(":/brindale/logo.bmp")),
+                          QImage(QStringLiteral(":/brindale/logo@2x.png")));
             break;
         }
         case Kind::Button: {

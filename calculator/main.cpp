@@ -65,6 +65,8 @@ int main(int argc, char* argv[])
     startingTheDesktop = false;
     QApplication::setStyle(QStringLiteral("Fusion"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.brindale.Brindale"));
 
     // A logout or shutdown closes the window as the user would, without asking anything.
     brindale::TForm1* open = nullptr;

@@ -2,8 +2,8 @@
 # Builds and runs every benchmark, as the README's performance figures were measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
-bash scripts/build.sh build
+bash scripts/install-deps.sh test
+bash scripts/build.sh build -DBUILD_TESTING=ON
 ./build/bench/value_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 QT_QPA_PLATFORM=offscreen ./build/bench/sheet_bench
 bash tests/e2e/with_xvfb.sh ./build/bench/startup_probe 15

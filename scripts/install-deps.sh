@@ -1,28 +1,53 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Brindale need.
-# Only what is missing is installed, so a second run costs a dpkg query and nothing else.
+# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art
+#   run:  building and running the calculator, nothing more
+#   test: that, and every tool the tests use
+#   art:  the SVG renderer that redraws the committed icons and logo (scripts/render-art.sh)
+# Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
+# apt-get runs directly as root, through sudo otherwise.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libcups2-dev
+  fonts-liberation fonts-dejavu-core
+)
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool openbox wmctrl x11-utils
-  cups cups-client cups-bsd printer-driver-cups-pdf poppler-utils libcups2-dev
-  fonts-liberation fonts-dejavu-core
+  cups cups-client cups-bsd poppler-utils
   clang libclang-rt-14-dev
-  dpkg-dev file
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
+case "${1:-}" in
+  run) wanted=("${run_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  art) wanted=(librsvg2-bin) ;;
+  *) echo "usage: $0 run|test|art" >&2; exit 2 ;;
+esac
 
-if ((${#missing[@]})); then
-  echo "install-deps: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+# One query for all: a package dpkg has never heard of is simply absent from the answer.
+installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)
+missing=()
+for p in "${wanted[@]}"; do
+  grep -qx "$p installed" <<<"$installed" || missing+=("$p")
+done
+((${#missing[@]})) || exit 0
+
+if ((EUID == 0)); then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  as_root=(sudo)
+else
+  echo "install-deps: not root and no sudo; as root, run: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "install-deps: installing ${missing[*]}"
+apt() { "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"; }
+# The package lists are brought up to date first, so a fresh or stale machine installs alike.
+if ! { apt update && apt install -y --no-install-recommends "${missing[@]}"; }; then
+  echo "install-deps: could not install; as root, run: apt-get install ${missing[*]}" >&2
+  exit 1
 fi

@@ -6,9 +6,9 @@
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/install-deps.sh
+bash scripts/install-deps.sh test
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DBUILD_TESTING=ON
 ctest --test-dir build --output-on-failure --timeout 300
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON

@@ -3,6 +3,7 @@
 #include "form.h"
 
 #include <QBitmap>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace toolkit {
@@ -12,20 +13,25 @@ Image::Image(Form* form, const QString& name) : QWidget(form), Control(this, nam
     form->addControl(this);
 }
 
-void Image::setPicture(const QImage& image)
+void Image::setPicture(const QImage& image, const QImage& doubleSize)
 {
     pixmap_ = QPixmap::fromImage(image);
     if (!image.isNull()) {
         const QRgb key = image.pixel(0, image.height() - 1);
         pixmap_.setMask(QBitmap::fromImage(image.createMaskFromColor(key, Qt::MaskInColor)));
     }
+    doubleSize_ = QPixmap::fromImage(doubleSize);
+    doubleSize_.setDevicePixelRatio(2);
     update();
 }
 
 void Image::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
-    p.drawPixmap(0, 0, pixmap_);
+    // The density of what is painted on, not of the widget's screen: rendering into an image
+    // or onto a printer may paint at another density than the window.
+    const qreal density = p.paintEngine()->paintDevice()->devicePixelRatioF();
+    p.drawPixmap(0, 0, density >= 1.5 && !doubleSize_.isNull() ? doubleSize_ : pixmap_);
 }
 
 } // namespace toolkit

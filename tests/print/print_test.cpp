@@ -22,15 +22,27 @@ class Printing : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Run by hand without a daemon of the test's own, Print would reach a real printer.
+        ASSERT_TRUE(qEnvironmentVariable("CUPS_SERVER").startsWith('/'))
+            << "run through ctest: CUPS_SERVER must name the socket of the test's own daemon";
+        hadTemp = qEnvironmentVariableIsSet("TEMP");
+        oldTemp = qgetenv("TEMP");
         qputenv("TEMP", scratch.path().toUtf8());
         toolkit::setErrorSink([this](const QString& text) { errors << text; });
         sheet = std::make_unique<TForm1>();
         sheet->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
     }
-    void TearDown() override { toolkit::setErrorSink({}); }
+    void TearDown() override
+    {
+        sheet.reset();
+        toolkit::setErrorSink({});
+        hadTemp ? qputenv("TEMP", oldTemp) : qunsetenv("TEMP");
+    }
 
     QTemporaryDir scratch;
+    bool hadTemp = false;
+    QByteArray oldTemp;
     std::unique_ptr<TForm1> sheet;
     QStringList errors;
 };

@@ -96,5 +96,45 @@ TEST_F(SheetTest, StartsWithTheFocusInIntakeAndNoRecalculation)
     EXPECT_EQ(recalculations, 0);
 }
 
+// At one device pixel per pixel the logo is the bitmap itself, its key colour showing the form;
+// at two it comes from the double-size drawing, not from the bitmap enlarged.
+TEST_F(SheetTest, TheLogoIsDrawnFromASourceOfThePaintedDensity)
+{
+    const QImage bitmap(QStringLiteral(":/brindale/logo.bmp"));
+    const QImage doubleSize =
+        QImage(QStringLiteral(":/brindale/logo@2x.png")).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(bitmap.size(), QSize(153, 47));
+    ASSERT_EQ(doubleSize.size(), QSize(306, 94));
+    const QRgb key = bitmap.pixel(0, bitmap.height() - 1);
+    const QRgb face = sheet->palette().color(QPalette::Window).rgb();
+
+    for (int ratio : {1, 2}) {
+        QImage drawn(sheet->Image1->size() * ratio, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(face);
+        sheet->Image1->render(&drawn);
+        int compared = 0;
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                QRgb want;
+                if (y >= bitmap.height() * ratio || x >= bitmap.width() * ratio) {
+                    want = face;
+                } else if (ratio == 1) {
+                    want = bitmap.pixel(x, y) == key ? face : bitmap.pixel(x, y);
+                } else {
+                    const QRgb source = doubleSize.pixel(x, y);
+                    if (qAlpha(source) != 0 && qAlpha(source) != 255)
+                        continue; // an edge blended with the form
+                    want = qAlpha(source) == 0 ? face : source;
+                }
+                ++compared;
+                differing += (drawn.pixel(x, y) & 0xFFFFFF) != (want & 0xFFFFFF);
+            }
+        EXPECT_GT(compared, drawn.width() * drawn.height() / 2) << "ratio " << ratio;
+        EXPECT_EQ(differing, 0) << "ratio " << ratio;
+    }
+}
+
 } // namespace
 } // namespace brindale

@@ -20,6 +20,8 @@ protected:
     {
         // The state file goes to a scratch directory of the test's own.
         ASSERT_TRUE(scratch.isValid());
+        hadTemp = qEnvironmentVariableIsSet("TEMP");
+        oldTemp = qgetenv("TEMP");
         qputenv("TEMP", scratch.path().toUtf8());
         toolkit::setErrorSink([this](const QString& text) { errors << text; });
         sheet = std::make_unique<TForm1>();
@@ -34,6 +36,7 @@ protected:
     {
         sheet.reset();
         toolkit::setErrorSink({});
+        hadTemp ? qputenv("TEMP", oldTemp) : qunsetenv("TEMP");
     }
 
     // Counts the recalculations: each one rewrites the sheet in a fixed order, so wrapping
@@ -53,6 +56,8 @@ protected:
     std::string text(TCrossEdit* f) const { return f->Text(); }
 
     QTemporaryDir scratch;
+    bool hadTemp = false;
+    QByteArray oldTemp;
     std::unique_ptr<TForm1> sheet;
     QStringList errors;
     int recalculations = 0;

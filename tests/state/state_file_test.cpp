@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -29,6 +30,25 @@ void put(const fs::path& p, const std::string& bytes)
 }
 
 std::vector<uint8_t> image(const std::string& s) { return {s.begin(), s.end()}; }
+
+// Tests that set variables must put them back: later tests, and the program they start, read them.
+class EnvironmentKept : public ::testing::EmptyTestEventListener {
+    static std::set<std::string> snapshot()
+    {
+        std::set<std::string> variables;
+        for (char** e = environ; *e; ++e)
+            variables.insert(*e);
+        return variables;
+    }
+    void OnTestStart(const ::testing::TestInfo&) override { before_ = snapshot(); }
+    void OnTestEnd(const ::testing::TestInfo& test) override
+    {
+        if (snapshot() != before_)
+            ADD_FAILURE() << test.name() << " left the environment changed";
+    }
+    std::set<std::string> before_;
+};
+const bool environmentKept = (::testing::UnitTest::GetInstance()->listeners().Append(new EnvironmentKept), true);
 
 class StateFile : public ::testing::Test {
 protected:
@@ -58,10 +78,31 @@ protected:
     std::string path;
 };
 
+// Puts the named variables back as they were, set or not, when it goes.
+class SavedVariables {
+public:
+    explicit SavedVariables(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            const char* value = std::getenv(name);
+            saved_.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedVariables()
+    {
+        for (const auto& [name, value] : saved_)
+            value ? ::setenv(name.c_str(), value->c_str(), 1) : ::unsetenv(name.c_str());
+    }
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 // TEMP and TMP are the user's choice; then a folder of the user's own that survives a reboot;
 // the shared temporary directory only when there is no home to keep it in.
 TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
 {
+    const SavedVariables saved{"TEMP", "TMP", "XDG_STATE_HOME", "HOME", "TMPDIR"};
     struct Case {
         const char *temp, *tmp, *xdgState, *home, *tmpdir;
         const char* directory;
@@ -79,9 +120,6 @@ TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
         {"/scratch/", nullptr, nullptr, nullptr, nullptr, "/scratch/", false},
     };
     const char* names[] = {"TEMP", "TMP", "XDG_STATE_HOME", "HOME", "TMPDIR"};
-    std::vector<std::optional<std::string>> saved;
-    for (const char* name : names)
-        saved.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
     for (const auto& c : cases) {
         const char* values[] = {c.temp, c.tmp, c.xdgState, c.home, c.tmpdir};
         for (size_t i = 0; i < std::size(names); ++i)
@@ -102,8 +140,6 @@ TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
     const std::string longDir = "/" + std::string(300, 'd');
     ::setenv("TEMP", longDir.c_str(), 1);
     EXPECT_EQ(tempDirectory(), longDir) << "a long value is used whole";
-    for (size_t i = 0; i < std::size(names); ++i)
-        saved[i] ? ::setenv(names[i], saved[i]->c_str(), 1) : ::unsetenv(names[i]);
 }
 
 TEST_F(StateFile, WritesOwnerOnlyAndReadsBack)
