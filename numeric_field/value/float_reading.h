@@ -20,4 +20,8 @@ namespace brindale {
 
 double readFloat(std::string_view text, char decimalSeparator);
 
+// The same reading with the value always left to std::from_chars: slower, and kept as the
+// yardstick the fast reading is checked against.
+double readFloatByLibrary(std::string_view text, char decimalSeparator);
+
 } // namespace brindale
