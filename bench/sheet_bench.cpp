@@ -47,11 +47,15 @@ std::unique_ptr<TForm1> filledSheet()
     return sheet;
 }
 
+// Kept out of line so that an instruction profiler can count one recalculation apart from the
+// setting up: valgrind --tool=callgrind --toggle-collect='*measuredRecalculation*'.
+[[gnu::noinline]] void measuredRecalculation(TForm1& sheet) { sheet.a1Change(); }
+
 void RecalculationUnchanged(benchmark::State& state)
 {
     auto sheet = filledSheet();
     for (auto _ : state)
-        sheet->a1Change();
+        measuredRecalculation(*sheet);
 }
 BENCHMARK(RecalculationUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -70,27 +74,41 @@ void RecalculationEveryOutputChanges(benchmark::State& state)
 }
 BENCHMARK(RecalculationEveryOutputChanges)->Unit(benchmark::kMicrosecond);
 
-// The floor: 89 trims and readings and 32 fixed-point texts compared with what is shown,
-// on plain strings.
+struct Shown {
+    double value;
+    int decimals;
+    std::string text;
+};
+
+[[gnu::noinline]] int measuredFloor(const std::vector<std::string>& texts, const std::vector<Shown>& results)
+{
+    double sum = 0;
+    for (int read = 0; read < 89; ++read) {
+        const std::string& t = texts[static_cast<size_t>(read) % texts.size()];
+        size_t first = t.find_first_not_of(" \t");
+        const std::string_view text = std::string_view(t).substr(first == std::string::npos ? 0 : first);
+        sum += brindale::readPlainFloat(text, '.').value_or(0);
+    }
+    int same = sum > 0;
+    for (const Shown& r : results)
+        same += brindale::fixedPointText(r.value, 15, r.decimals, '.') == r.text;
+    return same;
+}
+
+// The floor: 89 trims and readings of the sheet's texts and the 32 results' fixed-point texts
+// compared with what they show, on plain strings.
 void FloorOnPlainStrings(benchmark::State& state)
 {
     auto sheet = filledSheet();
-    std::vector<std::string> inputs;
-    std::vector<std::string> outputs;
-    for (TCrossEdit* f : sheet->fields())
-        (f->OnChange ? inputs : outputs).push_back(f->Text());
-    for (auto _ : state) {
-        double sum = 0;
-        for (int read = 0; read < 89; ++read) {
-            const std::string& t = inputs[static_cast<size_t>(read) % inputs.size()];
-            size_t first = t.find_first_not_of(" \t");
-            sum += brindale::readFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.');
-        }
-        int same = 0;
-        for (const std::string& shown : outputs)
-            same += brindale::fixedPointText(sum, 15, 1, '.') == shown;
-        benchmark::DoNotOptimize(same);
+    std::vector<std::string> texts;
+    std::vector<Shown> results;
+    for (TCrossEdit* f : sheet->fields()) {
+        texts.push_back(f->Text());
+        if (!f->OnChange)
+            results.push_back({brindale::readFloat(f->Text(), '.'), f->Decimals, f->Text()});
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measuredFloor(texts, results));
 }
 BENCHMARK(FloorOnPlainStrings)->Unit(benchmark::kMicrosecond);
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -208,6 +209,41 @@ double readFloat(std::string_view text, char sep)
     if (valueExactly(f, value))
         return value;
     return valueByLibrary(f, text, sep);
+}
+
+std::optional<double> readPlainFloat(std::string_view text, char sep)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    const size_t begin = i;
+    uint64_t significand = 0;
+    int significantDigits = 0;
+    long fractionDigits = 0;
+    const auto take = [&](char c) {
+        if (significantDigits > 0 || c != '0') {
+            if (significantDigits < kMostDigitsHeld)
+                significand = significand * 10 + static_cast<uint64_t>(c - '0');
+            ++significantDigits;
+        }
+    };
+    for (; i < n && isDigit(text[i]); ++i)
+        take(text[i]);
+    if (i < n && text[i] == sep)
+        for (++i; i < n && isDigit(text[i]); ++i) {
+            take(text[i]);
+            ++fractionDigits;
+        }
+    if (i != n || i == begin)
+        return std::nullopt;
+    if (significantDigits == 0)
+        return negative ? -0.0 : 0.0;
+    if (significantDigits > kMostDigitsHeld || significand > (uint64_t{1} << 53) || fractionDigits > 22)
+        return readFloat(text, sep);
+    const double value = static_cast<double>(significand) / kExactPow10[fractionDigits];
+    return negative ? -value : value;
 }
 
 double readFloatByLibrary(std::string_view text, char sep)
