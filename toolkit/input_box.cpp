@@ -23,6 +23,8 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     auto* label = new QLabel(prompt, &box);
     label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(text, &box);
+    edit->setAccessibleName(prompt);
+    label->setBuddy(edit);
     edit->setMaxLength(255);
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
