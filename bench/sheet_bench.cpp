@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -112,32 +114,160 @@ void FloorOnPlainStrings(benchmark::State& state)
 }
 BENCHMARK(FloorOnPlainStrings)->Unit(benchmark::kMicrosecond);
 
-// From the key event to every output updated, typing into a filled sheet.
-void Keystroke(benchmark::State& state)
+// Which fields have been sent a paint event since it was last cleared.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const std::vector<TCrossEdit*>& fields)
+    {
+        for (TCrossEdit* f : fields)
+            f->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted.insert(watched);
+            ++paints;
+        }
+        return false;
+    }
+    std::set<QObject*> painted;
+    int paints = 0;
+};
+
+// Runs the event loop until every one of the fields has been painted; false after a second.
+bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fields)
 {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto allPainted = [&] {
+        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(f) > 0; });
+    };
+    while (!allPainted()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+double percentile(std::vector<double> v, int p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(p) / 100)];
+}
+
+// CPU time of this thread: what the key costs, without the time a loaded machine keeps the
+// thread waiting.
+double threadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+struct KeyTimes {
+    std::chrono::steady_clock::time_point returned, painted;
+    double paintedCpu = 0;
+    std::vector<TCrossEdit*> changed; // empty when a paint never came
+};
+
+// One key, and the event loop run until its changes are painted; out of line for callgrind
+// (--toggle-collect='*measuredKey*').
+[[gnu::noinline]] KeyTimes measuredKey(TCrossEdit* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
+                                       const std::vector<std::string>& before, const PaintWatch& watch)
+{
+    KeyTimes t;
+    QTest::keyClick(typedInto, key);
+    t.returned = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (fields[k]->Text() != before[k])
+            t.changed.push_back(fields[k]);
+    if (!waitForPaints(watch, t.changed))
+        t.changed.clear();
+    t.painted = std::chrono::steady_clock::now();
+    t.paintedCpu = threadCpuMicros();
+    return t;
+}
+
+// From the key event until every field whose text it changed has been painted, typing 5 and
+// Backspace in turn into a filled sheet on screen (offscreen). Beside it, the time until the
+// key event returns, before anything is painted.
+//   0: the key changes one result: a weight typed into a row with no head changes only the
+//      row's pounds per head.
+//   1: the key changes every result: the other inputs are replaced unseen before each key
+//      (with no recalculation), so the recalculation the key sets off rewrites all 32.
+void KeyToPixels(benchmark::State& state)
+{
+    const bool everyResult = state.range(0) == 1;
     auto sheet = filledSheet();
+    if (!everyResult)
+        sheet->s1->SetText("0");
     sheet->show();
-    if (!QTest::qWaitForWindowActive(sheet.get())) {
+    if (!QTest::qWaitForWindowExposed(sheet.get()) || !QTest::qWaitForWindowActive(sheet.get())) {
         state.SkipWithError("the sheet never became active");
         return;
     }
-    TCrossEdit* field = sheet->a2;
-    sheet->focusControl(field);
-    std::vector<double> micros;
-    micros.reserve(4000);
+    TCrossEdit* typedInto = everyResult ? sheet->a2 : sheet->s2;
+    sheet->focusControl(typedInto);
+    QTest::keyClick(typedInto, Qt::Key_End); // type after the figure, not over it
+    std::vector<TCrossEdit*> fields = sheet->fields();
+    fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !f->isVisible(); }),
+                 fields.end()); // the hidden copy of the forage total is never painted
+    PaintWatch watch(fields);
+    std::vector<double> returned, painted, paintedCpu;
+    double resultsChanged = 0;
+    double fieldsPainted = 0;
+    constexpr int kKeys = 1000;
     for (auto _ : state) {
-        for (int i = 0; i < 2000; ++i) {
-            const auto key = i % 2 ? Qt::Key_Backspace : Qt::Key_5;
+        for (int i = 0; i < kKeys; ++i) {
+            if (everyResult) {
+                std::vector<TCrossEdit*> stored;
+                for (const Filling& f : kFarm) {
+                    auto* field = static_cast<TCrossEdit*>(sheet->findControl(f.field));
+                    const char* text = i % 2 ? f.first : f.second;
+                    if (field != typedInto && field->Text() != text) {
+                        field->storeText(text);
+                        stored.push_back(field);
+                    }
+                }
+                watch.painted.clear();
+                waitForPaints(watch, stored);
+                // Whatever else the unseen change left to paint is painted before the key.
+                for (int pass = 0; pass < 10 && !watch.painted.empty(); ++pass) {
+                    watch.painted.clear();
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                }
+            }
+            std::vector<std::string> before;
+            for (TCrossEdit* f : fields)
+                before.push_back(f->Text());
+            watch.painted.clear();
+            const int paintsBefore = watch.paints;
+            const double cpu0 = threadCpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
-            QTest::keyClick(field, key);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+
+            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedInto, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
+            if (changed.empty()) {
+                state.SkipWithError("a changed field was never painted");
+                return;
+            }
+
+            returned.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            painted.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+            paintedCpu.push_back(paintedCpuAt - cpu0);
+            resultsChanged += static_cast<double>(changed.size()) - 1; // the typed field is no result
+            fieldsPainted += watch.paints - paintsBefore;
         }
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["returned_median_us"] = percentile(returned, 50);
+    state.counters["returned_p99_us"] = percentile(returned, 99);
+    state.counters["painted_median_us"] = percentile(painted, 50);
+    state.counters["painted_p99_us"] = percentile(painted, 99);
+    state.counters["painted_cpu_median_us"] = percentile(paintedCpu, 50);
+    state.counters["painted_cpu_p99_us"] = percentile(paintedCpu, 99);
+    state.counters["results_changed"] = resultsChanged / kKeys;
+    state.counters["fields_painted"] = fieldsPainted / kKeys;
 }
-BENCHMARK(Keystroke)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToPixels)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -103,6 +103,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "reading of '%s' differs from the library's\n", text.c_str());
         std::abort();
     }
+    if (auto plain = readPlainFloat(text, separator);
+        plain && outcome([&] { return *plain; }) != outcome([&] { return readFloat(text, separator); })) {
+        std::fprintf(stderr, "plain reading of '%s' differs\n", text.c_str());
+        std::abort();
+    }
 
     host.value = text.substr(0, 8);
     NoWindow window;
