@@ -198,20 +198,11 @@ bool valueExactly(const Form& f, double& value)
     return true;
 }
 
-} // namespace
+// A plain number: an optional leading minus sign, digits, at most one separator, no exponent,
+// read in the pass that recognises it when its digits and power of ten are exact doubles.
+enum class Plain { No, Exact, Inexact };
 
-double readFloat(std::string_view text, char sep)
-{
-    const Form f = readForm(text, sep);
-    if (!f.nonZero)
-        return f.negative ? -0.0 : 0.0;
-    double value;
-    if (valueExactly(f, value))
-        return value;
-    return valueByLibrary(f, text, sep);
-}
-
-std::optional<double> readPlainFloat(std::string_view text, char sep)
+Plain readPlain(std::string_view text, char sep, double& value)
 {
     const size_t n = text.size();
     size_t i = 0;
@@ -237,13 +228,46 @@ std::optional<double> readPlainFloat(std::string_view text, char sep)
             ++fractionDigits;
         }
     if (i != n || i == begin)
-        return std::nullopt;
-    if (significantDigits == 0)
-        return negative ? -0.0 : 0.0;
+        return Plain::No;
     if (significantDigits > kMostDigitsHeld || significand > (uint64_t{1} << 53) || fractionDigits > 22)
-        return readFloat(text, sep);
-    const double value = static_cast<double>(significand) / kExactPow10[fractionDigits];
-    return negative ? -value : value;
+        return Plain::Inexact;
+    value = static_cast<double>(significand) / kExactPow10[fractionDigits];
+    if (negative)
+        value = -value;
+    return Plain::Exact;
+}
+
+// Any text: its form checked, then its value.
+double readAnyFloat(std::string_view text, char sep)
+{
+    const Form f = readForm(text, sep);
+    if (!f.nonZero)
+        return f.negative ? -0.0 : 0.0;
+    double value;
+    if (valueExactly(f, value))
+        return value;
+    return valueByLibrary(f, text, sep);
+}
+
+} // namespace
+
+double readFloat(std::string_view text, char sep)
+{
+    double value;
+    if (readPlain(text, sep, value) == Plain::Exact)
+        return value;
+    return readAnyFloat(text, sep);
+}
+
+std::optional<double> readPlainFloat(std::string_view text, char sep)
+{
+    double value;
+    switch (readPlain(text, sep, value)) {
+    case Plain::Exact: return value;
+    case Plain::Inexact: return readAnyFloat(text, sep);
+    case Plain::No: break;
+    }
+    return std::nullopt;
 }
 
 double readFloatByLibrary(std::string_view text, char sep)
