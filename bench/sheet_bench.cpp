@@ -31,10 +31,10 @@ struct Filling {
 const Filling kFarm[] = {
     {"Intake", "2.50", "2.60"}, {"Days", "227", "200"},  {"a1", "100", "90"},   {"a2", "1200", "1100"},
     {"b1", "40", "45"},         {"b2", "900", "950"},    {"c1", "3", "4"},      {"c2", "1800", "1750"},
-    {"p1", "20", "25"},         {"p2", "600", "650"},    {"q1", "10", "12"},    {"q2", "1400", "1350"},
-    {"j1", "80", "85"},         {"j2", "1200", "1150"},  {"k1", "30", "35"},    {"k2", "950", "900"},
-    {"l1", "2", "3"},           {"l2", "1900", "1850"},  {"r1", "15", "18"},    {"r2", "700", "720"},
-    {"s1", "5", "6"},           {"s2", "1300", "1250"},  {"e1", "200", "210"},  {"e2", "1100", "1050"},
+    {"p1", "20", "25"},         {"p2", "600", "650"},    {"q1", "10", "12"},    {"q2", "1400", "1300"},
+    {"j1", "80", "85"},         {"j2", "1200", "1100"},  {"k1", "30", "35"},    {"k2", "950", "900"},
+    {"l1", "2", "3"},           {"l2", "1900", "1800"},  {"r1", "15", "18"},    {"r2", "700", "720"},
+    {"s1", "5", "6"},           {"s2", "1300", "1200"},  {"e1", "200", "210"},  {"e2", "1100", "1050"},
     {"e3", "18", "20"},         {"f1", "150", "140"},    {"f2", "1300", "1250"}, {"f3", "45", "50"},
     {"g1", "60", "65"},         {"g2", "900", "950"},    {"g3", "15", "16"},    {"t1", "40", "45"},
     {"t2", "1000", "1050"},     {"t3", "12", "14"},      {"u1", "25", "30"},    {"u2", "1500", "1400"},
@@ -76,43 +76,162 @@ void RecalculationEveryOutputChanges(benchmark::State& state)
 }
 BENCHMARK(RecalculationEveryOutputChanges)->Unit(benchmark::kMicrosecond);
 
-struct Shown {
-    double value;
-    int decimals;
-    std::string text;
-};
-
-[[gnu::noinline]] int measuredFloor(const std::vector<std::string>& texts, const std::vector<Shown>& results)
+double percentile(std::vector<double> v, int p)
 {
-    double sum = 0;
-    for (int read = 0; read < 89; ++read) {
-        const std::string& t = texts[static_cast<size_t>(read) % texts.size()];
-        size_t first = t.find_first_not_of(" \t");
-        const std::string_view text = std::string_view(t).substr(first == std::string::npos ? 0 : first);
-        sum += brindale::readPlainFloat(text, '.').value_or(0);
-    }
-    int same = sum > 0;
-    for (const Shown& r : results)
-        same += brindale::fixedPointText(r.value, 15, r.decimals, '.') == r.text;
-    return same;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(p) / 100)];
 }
 
-// The floor: 89 trims and readings of the sheet's texts and the 32 results' fixed-point texts
-// compared with what they show, on plain strings.
+// The sheet's texts as plain strings, with the decimals of each field.
+struct PlainSheet {
+    std::vector<std::string> text;
+    std::vector<int> decimals;
+
+    long double read(int i) const
+    {
+        const std::string& t = text[static_cast<size_t>(i)];
+        size_t first = t.find_first_not_of(" \t");
+        return brindale::readPlainFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.')
+            .value_or(0);
+    }
+    void write(int i, long double value)
+    {
+        std::string shown = brindale::fixedPointText(static_cast<double>(value), 15, decimals[static_cast<size_t>(i)], '.');
+        if (shown != text[static_cast<size_t>(i)])
+            text[static_cast<size_t>(i)] = std::move(shown);
+    }
+};
+
+// Where each field of the recalculation stands in the plain sheet.
+struct PlainLayout {
+    int intake, days;
+    int cattle[10][4]; // rows a b c p q j k l r s, columns 1 to 4
+    int forage[6][4];  // rows e f g t u v
+    int d4, h4, i4, m4, n4, o4;
+};
+
+// The floor: the whole recalculation (89 trims and readings, the same extended arithmetic,
+// 32 fixed-point texts compared with what is shown) on plain strings, without the fields.
+[[gnu::noinline]] int measuredFloor(PlainSheet& s, const PlainLayout& f)
+{
+    const auto cattle = [&](const int* row) {
+        const long double w = s.read(row[1]);
+        s.write(row[2], w * s.read(f.intake) / 100);
+        const long double n = s.read(row[0]);
+        const long double perDay = s.read(row[2]);
+        s.write(row[3], n * perDay * s.read(f.days) / 2000);
+    };
+    const auto total = [&](int sum, auto rows, int count) {
+        long double t = 0;
+        for (int r = 0; r < count; ++r)
+            t += s.read(rows[r][3]);
+        s.write(sum, t);
+    };
+    for (int r = 0; r < 5; ++r)
+        cattle(f.cattle[r]);
+    total(f.d4, f.cattle, 5);
+    for (const auto& row : f.forage) {
+        const long double n = s.read(row[0]);
+        const long double w = s.read(row[1]);
+        s.write(row[3], n * w * (100 - s.read(row[2])) / 100 / 2000);
+    }
+    total(f.h4, f.forage, 6);
+    const long double h = s.read(f.h4);
+    s.write(f.i4, h - s.read(f.d4));
+    for (int r = 5; r < 10; ++r)
+        cattle(f.cattle[r]);
+    total(f.m4, f.cattle + 5, 5);
+    s.write(f.n4, s.read(f.h4));
+    const long double n4 = s.read(f.n4);
+    s.write(f.o4, n4 - s.read(f.m4));
+    return static_cast<int>(s.text[0].size());
+}
+
+struct FloorData {
+    PlainSheet sheet;
+    PlainLayout layout;
+};
+
+FloorData floorData(const TForm1& sheet)
+{
+    FloorData d;
+    const std::vector<TCrossEdit*> fields = sheet.fields();
+    for (TCrossEdit* f : fields) {
+        d.sheet.text.push_back(f->Text());
+        d.sheet.decimals.push_back(f->Decimals);
+    }
+    const auto at = [&](TCrossEdit* f) {
+        return static_cast<int>(std::find(fields.begin(), fields.end(), f) - fields.begin());
+    };
+    PlainLayout& l = d.layout;
+    l.intake = at(sheet.Intake);
+    l.days = at(sheet.Days);
+    TCrossEdit* const cattle[10][4] = {
+        {sheet.a1, sheet.a2, sheet.a3, sheet.a4}, {sheet.b1, sheet.b2, sheet.b3, sheet.b4},
+        {sheet.c1, sheet.c2, sheet.c3, sheet.c4}, {sheet.p1, sheet.p2, sheet.p3, sheet.p4},
+        {sheet.q1, sheet.q2, sheet.q3, sheet.q4}, {sheet.j1, sheet.j2, sheet.j3, sheet.j4},
+        {sheet.k1, sheet.k2, sheet.k3, sheet.k4}, {sheet.l1, sheet.l2, sheet.l3, sheet.l4},
+        {sheet.r1, sheet.r2, sheet.r3, sheet.r4}, {sheet.s1, sheet.s2, sheet.s3, sheet.s4}};
+    TCrossEdit* const forage[6][4] = {
+        {sheet.e1, sheet.e2, sheet.e3, sheet.e4}, {sheet.f1, sheet.f2, sheet.f3, sheet.f4},
+        {sheet.g1, sheet.g2, sheet.g3, sheet.g4}, {sheet.t1, sheet.t2, sheet.t3, sheet.t4},
+        {sheet.u1, sheet.u2, sheet.u3, sheet.u4}, {sheet.v1, sheet.v2, sheet.v3, sheet.v4}};
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 4; ++c)
+            l.cattle[r][c] = at(cattle[r][c]);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            l.forage[r][c] = at(forage[r][c]);
+    l.d4 = at(sheet.d4);
+    l.h4 = at(sheet.h4);
+    l.i4 = at(sheet.i4);
+    l.m4 = at(sheet.m4);
+    l.n4 = at(sheet.n4);
+    l.o4 = at(sheet.o4);
+    return d;
+}
+
 void FloorOnPlainStrings(benchmark::State& state)
 {
     auto sheet = filledSheet();
-    std::vector<std::string> texts;
-    std::vector<Shown> results;
-    for (TCrossEdit* f : sheet->fields()) {
-        texts.push_back(f->Text());
-        if (!f->OnChange)
-            results.push_back({brindale::readFloat(f->Text(), '.'), f->Decimals, f->Text()});
+    FloorData d = floorData(*sheet);
+    const std::vector<std::string> before = d.sheet.text;
+    measuredFloor(d.sheet, d.layout);
+    if (d.sheet.text != before) {
+        state.SkipWithError("the floor computes other results than the sheet shows");
+        return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(measuredFloor(texts, results));
+        benchmark::DoNotOptimize(measuredFloor(d.sheet, d.layout));
 }
 BENCHMARK(FloorOnPlainStrings)->Unit(benchmark::kMicrosecond);
+
+// The unchanged recalculation and its floor taken in turns, so that both meet the same load
+// on a busy machine: the ratio of their medians.
+void RecalculationUnchangedOverFloor(benchmark::State& state)
+{
+    auto sheet = filledSheet();
+    FloorData d = floorData(*sheet);
+    constexpr int kRuns = 20;
+    std::vector<double> live, floor;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRuns; ++k)
+            measuredRecalculation(*sheet);
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRuns; ++k)
+            benchmark::DoNotOptimize(measuredFloor(d.sheet, d.layout));
+        const auto t2 = std::chrono::steady_clock::now();
+        live.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kRuns);
+        floor.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / kRuns);
+    }
+    const double liveMedian = percentile(live, 50);
+    const double floorMedian = percentile(floor, 50);
+    state.counters["recalculation_us"] = liveMedian;
+    state.counters["floor_us"] = floorMedian;
+    state.counters["ratio"] = liveMedian / floorMedian;
+}
+BENCHMARK(RecalculationUnchangedOverFloor)->Unit(benchmark::kMicrosecond);
 
 // Which fields have been sent a paint event since it was last cleared.
 class PaintWatch : public QObject {
@@ -149,11 +268,6 @@ bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fiel
     return true;
 }
 
-double percentile(std::vector<double> v, int p)
-{
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(p) / 100)];
-}
 
 // CPU time of this thread: what the key costs, without the time a loaded machine keeps the
 // thread waiting.
