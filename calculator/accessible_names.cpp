@@ -74,7 +74,7 @@ void TForm1::nameForAssistiveTechnology(const TLabel* changed)
         field->setAccessibleName(parts.join(QStringLiteral(", ")));
         // A description label reads as the name of its row: "Current Head On-Hand, row 1 name:
         // Heifers" (or "none"); its own caption alone would be a line of underscores.
-        if (n.rowNumber > 0 && (!changed || changed == row)) {
+        if (n.rowNumber > 0 && (!changed || changed == row || changed == block)) {
             const QString name = rowName(row);
             row->setAccessibleName(QStringLiteral("%1, row %2 name: %3")
                                        .arg(blockPart)
