@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -29,10 +31,10 @@ struct Filling {
 const Filling kFarm[] = {
     {"Intake", "2.50", "2.60"}, {"Days", "227", "200"},  {"a1", "100", "90"},   {"a2", "1200", "1100"},
     {"b1", "40", "45"},         {"b2", "900", "950"},    {"c1", "3", "4"},      {"c2", "1800", "1750"},
-    {"p1", "20", "25"},         {"p2", "600", "650"},    {"q1", "10", "12"},    {"q2", "1400", "1350"},
-    {"j1", "80", "85"},         {"j2", "1200", "1150"},  {"k1", "30", "35"},    {"k2", "950", "900"},
-    {"l1", "2", "3"},           {"l2", "1900", "1850"},  {"r1", "15", "18"},    {"r2", "700", "720"},
-    {"s1", "5", "6"},           {"s2", "1300", "1250"},  {"e1", "200", "210"},  {"e2", "1100", "1050"},
+    {"p1", "20", "25"},         {"p2", "600", "650"},    {"q1", "10", "12"},    {"q2", "1400", "1300"},
+    {"j1", "80", "85"},         {"j2", "1200", "1100"},  {"k1", "30", "35"},    {"k2", "950", "900"},
+    {"l1", "2", "3"},           {"l2", "1900", "1800"},  {"r1", "15", "18"},    {"r2", "700", "720"},
+    {"s1", "5", "6"},           {"s2", "1300", "1200"},  {"e1", "200", "210"},  {"e2", "1100", "1050"},
     {"e3", "18", "20"},         {"f1", "150", "140"},    {"f2", "1300", "1250"}, {"f3", "45", "50"},
     {"g1", "60", "65"},         {"g2", "900", "950"},    {"g3", "15", "16"},    {"t1", "40", "45"},
     {"t2", "1000", "1050"},     {"t3", "12", "14"},      {"u1", "25", "30"},    {"u2", "1500", "1400"},
@@ -47,11 +49,15 @@ std::unique_ptr<TForm1> filledSheet()
     return sheet;
 }
 
+// Kept out of line so that an instruction profiler can count one recalculation apart from the
+// setting up: valgrind --tool=callgrind --toggle-collect='*measuredRecalculation*'.
+[[gnu::noinline]] void measuredRecalculation(TForm1& sheet) { sheet.a1Change(); }
+
 void RecalculationUnchanged(benchmark::State& state)
 {
     auto sheet = filledSheet();
     for (auto _ : state)
-        sheet->a1Change();
+        measuredRecalculation(*sheet);
 }
 BENCHMARK(RecalculationUnchanged)->Unit(benchmark::kMicrosecond);
 
@@ -70,56 +76,312 @@ void RecalculationEveryOutputChanges(benchmark::State& state)
 }
 BENCHMARK(RecalculationEveryOutputChanges)->Unit(benchmark::kMicrosecond);
 
-// The floor: 89 trims and readings and 32 fixed-point texts compared with what is shown,
-// on plain strings.
+double percentile(std::vector<double> v, int p)
+{
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * static_cast<size_t>(p) / 100)];
+}
+
+// The sheet's texts as plain strings, with the decimals of each field.
+struct PlainSheet {
+    std::vector<std::string> text;
+    std::vector<int> decimals;
+
+    long double read(int i) const
+    {
+        const std::string& t = text[static_cast<size_t>(i)];
+        size_t first = t.find_first_not_of(" \t");
+        return brindale::readPlainFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.')
+            .value_or(0);
+    }
+    void write(int i, long double value)
+    {
+        std::string shown = brindale::fixedPointText(static_cast<double>(value), 15, decimals[static_cast<size_t>(i)], '.');
+        if (shown != text[static_cast<size_t>(i)])
+            text[static_cast<size_t>(i)] = std::move(shown);
+    }
+};
+
+// Where each field of the recalculation stands in the plain sheet.
+struct PlainLayout {
+    int intake, days;
+    int cattle[10][4]; // rows a b c p q j k l r s, columns 1 to 4
+    int forage[6][4];  // rows e f g t u v
+    int d4, h4, i4, m4, n4, o4;
+};
+
+// The floor: the whole recalculation (89 trims and readings, the same extended arithmetic,
+// 32 fixed-point texts compared with what is shown) on plain strings, without the fields.
+[[gnu::noinline]] int measuredFloor(PlainSheet& s, const PlainLayout& f)
+{
+    const auto cattle = [&](const int* row) {
+        const long double w = s.read(row[1]);
+        s.write(row[2], w * s.read(f.intake) / 100);
+        const long double n = s.read(row[0]);
+        const long double perDay = s.read(row[2]);
+        s.write(row[3], n * perDay * s.read(f.days) / 2000);
+    };
+    const auto total = [&](int sum, auto rows, int count) {
+        long double t = 0;
+        for (int r = 0; r < count; ++r)
+            t += s.read(rows[r][3]);
+        s.write(sum, t);
+    };
+    for (int r = 0; r < 5; ++r)
+        cattle(f.cattle[r]);
+    total(f.d4, f.cattle, 5);
+    for (const auto& row : f.forage) {
+        const long double n = s.read(row[0]);
+        const long double w = s.read(row[1]);
+        s.write(row[3], n * w * (100 - s.read(row[2])) / 100 / 2000);
+    }
+    total(f.h4, f.forage, 6);
+    const long double h = s.read(f.h4);
+    s.write(f.i4, h - s.read(f.d4));
+    for (int r = 5; r < 10; ++r)
+        cattle(f.cattle[r]);
+    total(f.m4, f.cattle + 5, 5);
+    s.write(f.n4, s.read(f.h4));
+    const long double n4 = s.read(f.n4);
+    s.write(f.o4, n4 - s.read(f.m4));
+    return static_cast<int>(s.text[0].size());
+}
+
+struct FloorData {
+    PlainSheet sheet;
+    PlainLayout layout;
+};
+
+FloorData floorData(const TForm1& sheet)
+{
+    FloorData d;
+    const std::vector<TCrossEdit*> fields = sheet.fields();
+    for (TCrossEdit* f : fields) {
+        d.sheet.text.push_back(f->Text());
+        d.sheet.decimals.push_back(f->Decimals);
+    }
+    const auto at = [&](TCrossEdit* f) {
+        return static_cast<int>(std::find(fields.begin(), fields.end(), f) - fields.begin());
+    };
+    PlainLayout& l = d.layout;
+    l.intake = at(sheet.Intake);
+    l.days = at(sheet.Days);
+    TCrossEdit* const cattle[10][4] = {
+        {sheet.a1, sheet.a2, sheet.a3, sheet.a4}, {sheet.b1, sheet.b2, sheet.b3, sheet.b4},
+        {sheet.c1, sheet.c2, sheet.c3, sheet.c4}, {sheet.p1, sheet.p2, sheet.p3, sheet.p4},
+        {sheet.q1, sheet.q2, sheet.q3, sheet.q4}, {sheet.j1, sheet.j2, sheet.j3, sheet.j4},
+        {sheet.k1, sheet.k2, sheet.k3, sheet.k4}, {sheet.l1, sheet.l2, sheet.l3, sheet.l4},
+        {sheet.r1, sheet.r2, sheet.r3, sheet.r4}, {sheet.s1, sheet.s2, sheet.s3, sheet.s4}};
+    TCrossEdit* const forage[6][4] = {
+        {sheet.e1, sheet.e2, sheet.e3, sheet.e4}, {sheet.f1, sheet.f2, sheet.f3, sheet.f4},
+        {sheet.g1, sheet.g2, sheet.g3, sheet.g4}, {sheet.t1, sheet.t2, sheet.t3, sheet.t4},
+        {sheet.u1, sheet.u2, sheet.u3, sheet.u4}, {sheet.v1, sheet.v2, sheet.v3, sheet.v4}};
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 4; ++c)
+            l.cattle[r][c] = at(cattle[r][c]);
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            l.forage[r][c] = at(forage[r][c]);
+    l.d4 = at(sheet.d4);
+    l.h4 = at(sheet.h4);
+    l.i4 = at(sheet.i4);
+    l.m4 = at(sheet.m4);
+    l.n4 = at(sheet.n4);
+    l.o4 = at(sheet.o4);
+    return d;
+}
+
 void FloorOnPlainStrings(benchmark::State& state)
 {
     auto sheet = filledSheet();
-    std::vector<std::string> inputs;
-    std::vector<std::string> outputs;
-    for (TCrossEdit* f : sheet->fields())
-        (f->OnChange ? inputs : outputs).push_back(f->Text());
-    for (auto _ : state) {
-        double sum = 0;
-        for (int read = 0; read < 89; ++read) {
-            const std::string& t = inputs[static_cast<size_t>(read) % inputs.size()];
-            size_t first = t.find_first_not_of(" \t");
-            sum += brindale::readFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.');
-        }
-        int same = 0;
-        for (const std::string& shown : outputs)
-            same += brindale::fixedPointText(sum, 15, 1, '.') == shown;
-        benchmark::DoNotOptimize(same);
+    FloorData d = floorData(*sheet);
+    const std::vector<std::string> before = d.sheet.text;
+    measuredFloor(d.sheet, d.layout);
+    if (d.sheet.text != before) {
+        state.SkipWithError("the floor computes other results than the sheet shows");
+        return;
     }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(measuredFloor(d.sheet, d.layout));
 }
 BENCHMARK(FloorOnPlainStrings)->Unit(benchmark::kMicrosecond);
 
-// From the key event to every output updated, typing into a filled sheet.
-void Keystroke(benchmark::State& state)
+// The unchanged recalculation and its floor taken in turns, so that both meet the same load
+// on a busy machine: the ratio of their medians.
+void RecalculationUnchangedOverFloor(benchmark::State& state)
 {
     auto sheet = filledSheet();
+    FloorData d = floorData(*sheet);
+    constexpr int kRuns = 20;
+    std::vector<double> live, floor;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRuns; ++k)
+            measuredRecalculation(*sheet);
+        const auto t1 = std::chrono::steady_clock::now();
+        for (int k = 0; k < kRuns; ++k)
+            benchmark::DoNotOptimize(measuredFloor(d.sheet, d.layout));
+        const auto t2 = std::chrono::steady_clock::now();
+        live.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count() / kRuns);
+        floor.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count() / kRuns);
+    }
+    const double liveMedian = percentile(live, 50);
+    const double floorMedian = percentile(floor, 50);
+    state.counters["recalculation_us"] = liveMedian;
+    state.counters["floor_us"] = floorMedian;
+    state.counters["ratio"] = liveMedian / floorMedian;
+}
+BENCHMARK(RecalculationUnchangedOverFloor)->Unit(benchmark::kMicrosecond);
+
+// Which fields have been sent a paint event since it was last cleared.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const std::vector<TCrossEdit*>& fields)
+    {
+        for (TCrossEdit* f : fields)
+            f->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            painted.insert(watched);
+            ++paints;
+        }
+        return false;
+    }
+    std::set<QObject*> painted;
+    int paints = 0;
+};
+
+// Runs the event loop until every one of the fields has been painted; false after a second.
+bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fields)
+{
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    const auto allPainted = [&] {
+        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(f) > 0; });
+    };
+    while (!allPainted()) {
+        if (std::chrono::steady_clock::now() > giveUp)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+    return true;
+}
+
+
+// CPU time of this thread: what the key costs, without the time a loaded machine keeps the
+// thread waiting.
+double threadCpuMicros()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
+struct KeyTimes {
+    std::chrono::steady_clock::time_point returned, painted;
+    double paintedCpu = 0;
+    std::vector<TCrossEdit*> changed; // empty when a paint never came
+};
+
+// One key, and the event loop run until its changes are painted; out of line for callgrind
+// (--toggle-collect='*measuredKey*').
+[[gnu::noinline]] KeyTimes measuredKey(TCrossEdit* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
+                                       const std::vector<std::string>& before, const PaintWatch& watch)
+{
+    KeyTimes t;
+    QTest::keyClick(typedInto, key);
+    t.returned = std::chrono::steady_clock::now();
+    for (size_t k = 0; k < fields.size(); ++k)
+        if (fields[k]->Text() != before[k])
+            t.changed.push_back(fields[k]);
+    if (!waitForPaints(watch, t.changed))
+        t.changed.clear();
+    t.painted = std::chrono::steady_clock::now();
+    t.paintedCpu = threadCpuMicros();
+    return t;
+}
+
+// From the key event until every field whose text it changed has been painted, typing 5 and
+// Backspace in turn into a filled sheet on screen (offscreen). Beside it, the time until the
+// key event returns, before anything is painted.
+//   0: the key changes one result: a weight typed into a row with no head changes only the
+//      row's pounds per head.
+//   1: the key changes every result: the other inputs are replaced unseen before each key
+//      (with no recalculation), so the recalculation the key sets off rewrites all 32.
+void KeyToPixels(benchmark::State& state)
+{
+    const bool everyResult = state.range(0) == 1;
+    auto sheet = filledSheet();
+    if (!everyResult)
+        sheet->s1->SetText("0");
     sheet->show();
-    if (!QTest::qWaitForWindowActive(sheet.get())) {
+    if (!QTest::qWaitForWindowExposed(sheet.get()) || !QTest::qWaitForWindowActive(sheet.get())) {
         state.SkipWithError("the sheet never became active");
         return;
     }
-    TCrossEdit* field = sheet->a2;
-    sheet->focusControl(field);
-    std::vector<double> micros;
-    micros.reserve(4000);
+    TCrossEdit* typedInto = everyResult ? sheet->a2 : sheet->s2;
+    sheet->focusControl(typedInto);
+    QTest::keyClick(typedInto, Qt::Key_End); // type after the figure, not over it
+    std::vector<TCrossEdit*> fields = sheet->fields();
+    fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !f->isVisible(); }),
+                 fields.end()); // the hidden copy of the forage total is never painted
+    PaintWatch watch(fields);
+    std::vector<double> returned, painted, paintedCpu;
+    double resultsChanged = 0;
+    double fieldsPainted = 0;
+    constexpr int kKeys = 1000;
     for (auto _ : state) {
-        for (int i = 0; i < 2000; ++i) {
-            const auto key = i % 2 ? Qt::Key_Backspace : Qt::Key_5;
+        for (int i = 0; i < kKeys; ++i) {
+            if (everyResult) {
+                std::vector<TCrossEdit*> stored;
+                for (const Filling& f : kFarm) {
+                    auto* field = static_cast<TCrossEdit*>(sheet->findControl(f.field));
+                    const char* text = i % 2 ? f.first : f.second;
+                    if (field != typedInto && field->Text() != text) {
+                        field->storeText(text);
+                        stored.push_back(field);
+                    }
+                }
+                watch.painted.clear();
+                waitForPaints(watch, stored);
+                // Whatever else the unseen change left to paint is painted before the key.
+                for (int pass = 0; pass < 10 && !watch.painted.empty(); ++pass) {
+                    watch.painted.clear();
+                    QCoreApplication::processEvents(QEventLoop::AllEvents);
+                }
+            }
+            std::vector<std::string> before;
+            for (TCrossEdit* f : fields)
+                before.push_back(f->Text());
+            watch.painted.clear();
+            const int paintsBefore = watch.paints;
+            const double cpu0 = threadCpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
-            QTest::keyClick(field, key);
-            micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+
+            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedInto, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
+            if (changed.empty()) {
+                state.SkipWithError("a changed field was never painted");
+                return;
+            }
+
+            returned.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+            painted.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
+            paintedCpu.push_back(paintedCpuAt - cpu0);
+            resultsChanged += static_cast<double>(changed.size()) - 1; // the typed field is no result
+            fieldsPainted += watch.paints - paintsBefore;
         }
     }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros[micros.size() / 2];
-    state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    state.counters["returned_median_us"] = percentile(returned, 50);
+    state.counters["returned_p99_us"] = percentile(returned, 99);
+    state.counters["painted_median_us"] = percentile(painted, 50);
+    state.counters["painted_p99_us"] = percentile(painted, 99);
+    state.counters["painted_cpu_median_us"] = percentile(paintedCpu, 50);
+    state.counters["painted_cpu_p99_us"] = percentile(paintedCpu, 99);
+    state.counters["results_changed"] = resultsChanged / kKeys;
+    state.counters["fields_painted"] = fieldsPainted / kKeys;
 }
-BENCHMARK(Keystroke)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyToPixels)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -171,6 +171,8 @@ void TForm1::createControls()
     // The end of loading: every field checks its text and settles right-aligned.
     for (TCrossEdit* f : created)
         f->Loaded();
+
+    describeForAssistiveTechnology();
 }
 
 namespace {

@@ -66,6 +66,10 @@ public:
 
 private:
     void createControls();
+    // Names and descriptions for assistive technology, built from the sheet's labels; after
+    // a label's caption changes, the names that read it are built again.
+    void describeForAssistiveTechnology();
+    void nameForAssistiveTechnology(const TLabel* changed);
 
     std::string ownStateFolder_;
     bool loadFailed_ = false;

@@ -48,8 +48,26 @@ struct LayoutRow {
 
 extern const std::array<LayoutRow, 130> kSheetLayout;
 
+// How assistive technology names a field: by the labels of the sheet around it, read when the
+// name is built, so that a renamed row reads by its new name. The name joins the block's
+// title, the row and the column heading: "Current Head On-Hand, row 1 (Heifers), Head".
+// A numbered row is a description label ("row 1", with its caption once the user has named
+// it); a row without a number is read by its label's caption ("Total Tons of Feed (DM)
+// Available"). Empty members are left out.
+struct FieldNaming {
+    TCrossEdit* TForm1::*field;
+    TLabel* TForm1::*block = nullptr;
+    TLabel* TForm1::*row = nullptr;
+    int rowNumber = 0;
+    TLabel* TForm1::*column = nullptr;
+    TLabel* TForm1::*columnBelow = nullptr; // a heading in two labels, one above the other
+};
+
+extern const std::array<FieldNaming, 72> kFieldNaming;
+
 struct NoteText {
     TMemo* TForm1::*memo;
+    const char* title; // what assistive technology calls the box
     std::array<const char*, 5> lines; // unused lines are null
 };
 

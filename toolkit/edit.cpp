@@ -11,6 +11,9 @@ Edit::Edit(Form* form, const QString& name) : QLineEdit(form), Control(this, nam
 {
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
+    // Opaque: a changed field is repainted alone, not with the form and the column headings
+    // that its top edge touches.
+    setAutoFillBackground(true);
     connect(this, &QLineEdit::textEdited, this, &Edit::userEdited);
     form->addControl(this);
 }

@@ -58,6 +58,8 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     auto* label = new QLabel(prompt, &box);
     label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(text, &box);
+    edit->setAccessibleName(prompt);
+    label->setBuddy(edit);
     edit->setMaxLength(255);
     edit->setValidator(new FirstLineOnly(edit));
     edit->selectAll();

@@ -3,13 +3,43 @@
 #include "error_box.h"
 #include "form.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace toolkit {
 
+namespace {
+
+QAccessibleInterface* staticTextFactory(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Label::staticMetaObject.className()) && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+    return nullptr;
+}
+
+} // namespace
+
+QString withoutAccelerators(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        shown += caption[i];
+    }
+    return shown;
+}
+
 Label::Label(Form* form, const QString& name) : QWidget(form), Control(this, name, false)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(staticTextFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     color_ = palette().color(QPalette::WindowText);
     form->addControl(this);
 }
@@ -20,6 +50,9 @@ void Label::setCaption(const QString& caption)
     if (autoSize_)
         fitToCaption();
     update();
+    setAccessibleName(withoutAccelerators(caption));
+    if (OnCaptionChange)
+        OnCaptionChange(this);
 }
 
 void Label::setAutoSize(bool on)

@@ -4,6 +4,9 @@
 // A fixed-size label keeps its box and cuts off what does not fit; an auto-sized one takes
 // the width of its caption, keeping its right edge when right-justified and its left edge
 // otherwise.
+//
+// Assistive technology reads a label as static text named by its caption as shown (without
+// the accelerator marks), unless the form gives it a fuller name.
 #pragma once
 
 #include "control.h"
@@ -30,6 +33,8 @@ public:
     void setTextColor(const QColor& color) { color_ = color; update(); }
 
     std::function<void(Label*)> OnClick;
+    // Runs after every new caption, so that whatever is named after the label follows it.
+    std::function<void(Label*)> OnCaptionChange;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,5 +53,8 @@ private:
     bool wordWrap_ = false;
     bool pressed_ = false;
 };
+
+// A caption as it is shown: each "&" that marks an accelerator dropped, "&&" read as "&".
+QString withoutAccelerators(const QString& caption);
 
 } // namespace toolkit

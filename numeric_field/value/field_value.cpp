@@ -137,6 +137,12 @@ double FieldValue::GetFloatValue()
 {
     if (editType_ != TEditType::etFloat)
         return 0;
+    // Nearly every text is a plain number: it needs no trimming, every character is allowed,
+    // and it has no minus sign but the first, so one pass both checks and reads it.
+    const char sep = decimalSeparator_;
+    if (!isBlank(sep) && sep != '-' && (sep < '0' || sep > '9') && allowedChars_.contains(static_cast<unsigned char>(sep)))
+        if (auto value = readPlainFloat(host_.fieldText(), sep))
+            return *value;
     if (TextInvalid())
         return 0;
     return readFloat(host_.fieldText(), decimalSeparator_);

@@ -1,8 +1,11 @@
 #include "fixed_point.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace brindale {
 
@@ -10,10 +13,37 @@ namespace {
 
 constexpr int kSignificantDigits = 18;
 
-struct DecimalDigits {
-    char digits[kSignificantDigits];
-    int count = 0;   // kept digits, trailing zeros dropped
-    int exponent = 0; // digits before the decimal point: 1234.5 has 4, 0.05 has -1
+__extension__ typedef unsigned __int128 Wide;
+
+constexpr uint64_t kPow10[] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL,
+};
+constexpr uint64_t kSmallest18 = kPow10[17];
+constexpr uint64_t kBeyond18 = kPow10[18];
+
+// The 18 significant digits as one integer in [10^17, 10^18).
+struct Expansion {
+    uint64_t digits;
+    int exponent; // digits before the decimal point: 1234.5 has 4, 0.05 has -1
 };
 
 // The decimal exponent of to_chars' scientific form, "e+05" or "e-07", which is not
@@ -28,85 +58,175 @@ int exponentAfter(const char* e, const char* end)
     return exponent;
 }
 
-// The digits of the shortest text that reads back as the magnitude. When they are no more
-// than the digits to keep (and at most 15), they are what the 18-digit expansion rounds to:
-// the double lies within half a unit in its last place of them, well inside half a unit of
-// the 15th digit. Returns false when the full expansion is needed.
-bool shortestFits(double magnitude, int decimals, int precision, DecimalDigits& d)
-{
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific);
-    const char* e = std::find(buf, res.ptr, 'e');
-    int count = 0;
-    d.digits[count++] = buf[0];
-    for (const char* p = buf + 2; p < e; ++p)
-        d.digits[count++] = *p;
-    d.exponent = exponentAfter(e, res.ptr) + 1;
-    const int keep = std::min(d.exponent + decimals, precision);
-    if (count > keep || keep > 15)
-        return false;
-    d.count = count;
-    std::fill(d.digits + count, d.digits + kSignificantDigits, '0');
-    return true;
-}
-
-// The magnitude's 18 significant digits, correctly rounded.
-DecimalDigits expand(double magnitude)
+// The standard library's 18-digit expansion: right for every double, but slow.
+Expansion expandByLibrary(double magnitude)
 {
     char buf[64];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                              kSignificantDigits - 1);
     // buf holds d.ddddddddddddddddde[+-]xx
-    DecimalDigits d;
-    d.digits[0] = buf[0];
-    std::copy(buf + 2, buf + 1 + kSignificantDigits, d.digits + 1);
+    uint64_t digits = static_cast<uint64_t>(buf[0] - '0');
+    for (const char* p = buf + 2; p < buf + 1 + kSignificantDigits; ++p)
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
     const char* e = std::find(buf, res.ptr, 'e');
-    d.exponent = exponentAfter(e, res.ptr) + 1;
-    d.count = kSignificantDigits;
-    return d;
+    return {digits, exponentAfter(e, res.ptr) + 1};
 }
 
-// Keeps `keep` digits, rounding half away from zero on the digit after them.
-// Returns false when nothing but zero is left.
-bool roundTo(DecimalDigits& d, int keep)
+// magnitude = m * 2^e scaled by 10^k, floored, with the rounding of what was cut off
+// (nearest, ties to even, as the library expands). False when the product would not fit.
+bool scaledDigits(uint64_t m, int e, int k, uint64_t& digits)
+{
+    if (k < 0 || k > 22)
+        return false;
+    Wide scaled = k <= 19 ? Wide{m} * kPow10[k] : Wide{m} * kPow10[19] * kPow10[k - 19];
+    if (e >= 0) {
+        // Only integers from 2^52 up land here, with k of 2 or less: no overflow.
+        scaled <<= e;
+        if (scaled >= Wide{kPow10[19]} * 10)
+            return false;
+        digits = static_cast<uint64_t>(scaled);
+        return true;
+    }
+    const int s = -e;
+    if (s >= 128)
+        return false;
+    const Wide q = scaled >> s;
+    if (q >= Wide{kPow10[19]})
+        return false;
+    const Wide rest = scaled - (q << s);
+    const Wide half = Wide{1} << (s - 1);
+    digits = static_cast<uint64_t>(q);
+    if (rest > half || (rest == half && (digits & 1)))
+        ++digits;
+    return true;
+}
+
+// The same 18 digits by exact integer arithmetic for the values a sheet holds (normal doubles
+// from 10^-5 to 10^18); false for the rest.
+bool expandExactly(double magnitude, Expansion& out)
+{
+    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    const int biased = static_cast<int>(bits >> 52);
+    if (biased == 0)
+        return false; // subnormal
+    const uint64_t m = (bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52);
+    const int e = biased - 1075;
+    // 10^low <= magnitude < 10^(low + 2): floor(log10(2^(e + 52))) from a fixed-point log10(2).
+    const int low = ((e + 52) * 78913) >> 18;
+    int k = kSignificantDigits - 1 - low;
+    uint64_t digits;
+    if (!scaledDigits(m, e, k, digits))
+        return false;
+    if (digits >= kBeyond18) {
+        --k;
+        if (!scaledDigits(m, e, k, digits))
+            return false;
+    }
+    if (digits >= kBeyond18) { // rounded up to 10^18
+        digits /= 10;
+        --k;
+    }
+    if (digits < kSmallest18)
+        return false;
+    out = {digits, kSignificantDigits - k};
+    return true;
+}
+
+// The kept digits as characters, trailing zeros dropped.
+struct KeptDigits {
+    char digits[kSignificantDigits + 2];
+    int count = 0;
+    int exponent = 0;
+};
+
+// Keeps `keep` digits, rounding half away from zero on the digit after them. False when
+// nothing but zero is left.
+bool roundTo(Expansion x, int keep, KeptDigits& d)
 {
     if (keep < 0)
         return false;
+    uint64_t kept = x.digits;
+    int count = kSignificantDigits;
     if (keep < kSignificantDigits) {
-        bool up = d.digits[keep] >= '5';
-        d.count = keep;
-        if (up) {
-            int i = keep - 1;
-            while (i >= 0 && d.digits[i] == '9')
-                --i;
-            if (i < 0) {
-                d.digits[0] = '1';
-                d.count = 1;
-                d.exponent += 1;
-            } else {
-                d.digits[i] += 1;
-                d.count = i + 1;
-            }
+        const uint64_t unit = kPow10[kSignificantDigits - keep];
+        kept = x.digits / unit;
+        if (x.digits % unit >= unit / 2)
+            ++kept;
+        count = keep;
+        if (kept == kPow10[keep]) { // carried out of the first digit
+            kept = 1;
+            count = 1;
+            x.exponent += 1;
         }
     }
-    while (d.count > 0 && d.digits[d.count - 1] == '0')
-        --d.count;
-    return d.count > 0;
+    if (kept == 0)
+        return false;
+    while (kept % 10 == 0) {
+        kept /= 10;
+        --count;
+    }
+    // `count` digits, the first non-zero.
+    for (int i = count - 1; i >= 0; --i) {
+        d.digits[i] = static_cast<char>('0' + kept % 10);
+        kept /= 10;
+    }
+    d.count = count;
+    d.exponent = x.exponent;
+    return true;
 }
 
 std::string zeroText(int decimals, char sep)
 {
-    std::string s = "0";
-    if (decimals > 0) {
-        s += sep;
-        s.append(static_cast<size_t>(decimals), '0');
-    }
+    std::string s(static_cast<size_t>(decimals > 0 ? decimals + 2 : 1), '0');
+    if (decimals > 0)
+        s[1] = sep;
     return s;
 }
 
-} // namespace
+std::string format(double value, int precision, int decimals, char sep, Expansion x)
+{
+    KeptDigits d;
+    if (!roundTo(x, std::min(x.exponent + decimals, precision), d))
+        return zeroText(decimals, sep);
 
-std::string fixedPointText(double value, int precision, int decimals, char sep)
+    // At most a sign, 18 integer digits, the separator and 18 decimals; or the exponent form.
+    char out[64];
+    char* p = out;
+    if (value < 0)
+        *p++ = '-';
+
+    if (d.exponent > precision) {
+        *p++ = d.digits[0];
+        if (d.count > 1) {
+            *p++ = sep;
+            std::memcpy(p, d.digits + 1, static_cast<size_t>(d.count - 1));
+            p += d.count - 1;
+        }
+        *p++ = 'E';
+        p = std::to_chars(p, out + sizeof out, d.exponent - 1).ptr;
+        return std::string(out, p);
+    }
+
+    int next = 0; // next kept digit to place
+    if (d.exponent <= 0) {
+        *p++ = '0';
+    } else {
+        for (int i = 0; i < d.exponent; ++i)
+            *p++ = next < d.count ? d.digits[next++] : '0';
+    }
+    if (decimals > 0) {
+        *p++ = sep;
+        int placed = 0;
+        for (; placed < std::min(-d.exponent, decimals); ++placed)
+            *p++ = '0';
+        for (; placed < decimals; ++placed)
+            *p++ = next < d.count ? d.digits[next++] : '0';
+    }
+    return std::string(out, p);
+}
+
+template <bool exactFirst>
+std::string fixedPoint(double value, int precision, int decimals, char sep)
 {
     precision = std::clamp(precision, 2, kSignificantDigits);
     decimals = std::clamp(decimals, 0, kSignificantDigits);
@@ -118,48 +238,23 @@ std::string fixedPointText(double value, int precision, int decimals, char sep)
     if (value == 0)
         return zeroText(decimals, sep);
 
-    DecimalDigits d;
-    if (!shortestFits(std::fabs(value), decimals, precision, d)) {
-        d = expand(std::fabs(value));
-        if (!roundTo(d, std::min(d.exponent + decimals, precision)))
-            return zeroText(decimals, sep);
-    } else {
-        while (d.count > 0 && d.digits[d.count - 1] == '0')
-            --d.count;
-    }
+    const double magnitude = std::fabs(value);
+    Expansion x;
+    if (!exactFirst || !expandExactly(magnitude, x))
+        x = expandByLibrary(magnitude);
+    return format(value, precision, decimals, sep, x);
+}
 
-    std::string s;
-    s.reserve(static_cast<size_t>(std::max(d.exponent, 1) + decimals + 8));
-    if (value < 0)
-        s += '-';
+} // namespace
 
-    if (d.exponent > precision) {
-        s += d.digits[0];
-        if (d.count > 1) {
-            s += sep;
-            s.append(d.digits + 1, d.digits + d.count);
-        }
-        s += 'E';
-        s += std::to_string(d.exponent - 1);
-        return s;
-    }
+std::string fixedPointText(double value, int precision, int decimals, char sep)
+{
+    return fixedPoint<true>(value, precision, decimals, sep);
+}
 
-    int next = 0; // next kept digit to place
-    if (d.exponent <= 0) {
-        s += '0';
-    } else {
-        for (int i = 0; i < d.exponent; ++i)
-            s += next < d.count ? d.digits[next++] : '0';
-    }
-    if (decimals > 0) {
-        s += sep;
-        int placed = 0;
-        for (; placed < std::min(-d.exponent, decimals); ++placed)
-            s += '0';
-        for (; placed < decimals; ++placed)
-            s += next < d.count ? d.digits[next++] : '0';
-    }
-    return s;
+std::string fixedPointTextByLibrary(double value, int precision, int decimals, char sep)
+{
+    return fixedPoint<false>(value, precision, decimals, sep);
 }
 
 } // namespace brindale

@@ -3,6 +3,8 @@
 #include "errors.h"
 
 #include <charconv>
+#include <cstdint>
+#include <optional>
 #include <cmath>
 #include <string>
 
@@ -70,40 +72,61 @@ bool beyondExtendedRange(long magnitude, std::string_view number)
     return digits > kLargestDigits;
 }
 
-} // namespace
+// The form of a number text, checked, with what the value needs of it.
+struct Form {
+    bool negative = false;
+    bool nonZero = false;
+    bool hasSeparator = false;
+    std::string_view mantissa;
+    long intDigits = 0;    // significant digits before the separator
+    long leadingZeros = 0; // zeros after the separator before the first significant digit
+    long exponent = 0;
+    // The significant digits as one integer while they fit, and the power of ten it takes.
+    uint64_t significand = 0;
+    int significantDigits = 0;
+    long fractionDigits = 0;
+};
 
-double readFloat(std::string_view text, char sep)
+constexpr int kMostDigitsHeld = 19;
+
+Form readForm(std::string_view text, char sep)
 {
     const auto unreadable = [&] { return notAValidFloat(std::string(text)); };
 
-    // First the form: sign, mantissa, exponent, nothing after.
+    Form f;
     const size_t n = text.size();
     size_t i = 0;
-    const bool negative = n > 0 && text[0] == '-';
-    if (negative)
+    f.negative = n > 0 && text[0] == '-';
+    if (f.negative)
         ++i;
 
+    const auto take = [&](char c) {
+        if (f.nonZero || c != '0') {
+            f.nonZero = true;
+            if (f.significantDigits < kMostDigitsHeld)
+                f.significand = f.significand * 10 + static_cast<uint64_t>(c - '0');
+            ++f.significantDigits;
+        }
+    };
+
     const size_t mantissaBegin = i;
-    bool nonZero = false;
-    bool hasSeparator = false;
-    long intDigits = 0;    // significant digits before the separator
-    long leadingZeros = 0; // zeros after the separator before the first significant digit
     for (; i < n && isDigit(text[i]); ++i) {
-        nonZero |= text[i] != '0';
-        intDigits += nonZero;
+        take(text[i]);
+        f.intDigits += f.nonZero;
     }
     if (i < n && text[i] == sep) {
-        hasSeparator = true;
+        f.hasSeparator = true;
         for (++i; i < n && isDigit(text[i]); ++i) {
-            leadingZeros += !nonZero && text[i] == '0';
-            nonZero |= text[i] != '0';
+            f.leadingZeros += !f.nonZero && text[i] == '0';
+            take(text[i]);
+            ++f.fractionDigits;
         }
     }
     const size_t mantissaEnd = i;
     if (mantissaEnd == mantissaBegin)
         throw unreadable();
+    f.mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
 
-    long exponent = 0;
     if (i < n && text[i] == 'E') {
         ++i;
         bool negativeExponent = false;
@@ -111,30 +134,31 @@ double readFloat(std::string_view text, char sep)
             negativeExponent = true;
             ++i;
         }
-        for (; i < n && isDigit(text[i]) && exponent < kExponentReadLimit; ++i)
-            exponent = exponent * 10 + (text[i] - '0');
+        for (; i < n && isDigit(text[i]) && f.exponent < kExponentReadLimit; ++i)
+            f.exponent = f.exponent * 10 + (text[i] - '0');
         if (negativeExponent)
-            exponent = -exponent;
+            f.exponent = -f.exponent;
     }
     if (i != n)
         throw unreadable();
+    return f;
+}
 
-    if (!nonZero)
-        return negative ? -0.0 : 0.0;
-
-    // Then the value. A plain "digits.digits" is read where it stands; anything else is
-    // copied as "digits.digitse±exponent", which from_chars reads the same in every locale.
-    std::string_view mantissa = text.substr(mantissaBegin, mantissaEnd - mantissaBegin);
-    SmallText normal(mantissa.size() + 24);
-    std::string_view number = mantissa;
-    if ((hasSeparator && sep != '.') || mantissa.front() == sep || exponent != 0) {
-        if (mantissa.front() == sep)
+// Any number the form allows, by the standard library: a plain "digits.digits" is read where
+// it stands; anything else is copied as "digits.digitse±exponent", which from_chars reads the
+// same in every locale.
+double valueByLibrary(const Form& f, std::string_view text, char sep)
+{
+    SmallText normal(f.mantissa.size() + 24);
+    std::string_view number = f.mantissa;
+    if ((f.hasSeparator && sep != '.') || f.mantissa.front() == sep || f.exponent != 0) {
+        if (f.mantissa.front() == sep)
             normal += '0'; // from_chars wants a digit before the point
-        for (char c : mantissa)
+        for (char c : f.mantissa)
             normal += c == sep ? '.' : c;
-        if (exponent != 0) {
+        if (f.exponent != 0) {
             normal += 'e';
-            normal.appendNumber(exponent);
+            normal.appendNumber(f.exponent);
         }
         number = normal.view();
     }
@@ -143,15 +167,115 @@ double readFloat(std::string_view text, char sep)
     auto res = std::from_chars(number.data(), number.data() + number.size(), value);
     if (res.ec == std::errc::result_out_of_range) {
         // Where the first significant digit stands: 10^magnitude <= value < 10^(magnitude+1).
-        const long magnitude = (intDigits > 0 ? intDigits - 1 : -(leadingZeros + 1)) + exponent;
+        const long magnitude = (f.intDigits > 0 ? f.intDigits - 1 : -(f.leadingZeros + 1)) + f.exponent;
         if (magnitude < 0)
             value = 0;
         else if (beyondExtendedRange(magnitude, number))
-            throw unreadable();
+            throw notAValidFloat(std::string(text));
         else
             throw OverflowError();
     }
-    return negative ? -value : value;
+    return f.negative ? -value : value;
+}
+
+constexpr double kExactPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// Most texts a sheet holds: at most 15 or so significant digits and a small power of ten.
+// Both the digits and the power are exact doubles then, so one multiplication or division,
+// rounded once, gives the nearest double.
+bool valueExactly(const Form& f, double& value)
+{
+    if (f.significantDigits > kMostDigitsHeld || f.significand > (uint64_t{1} << 53))
+        return false;
+    const long power = f.exponent - f.fractionDigits;
+    if (power < -22 || power > 22)
+        return false;
+    const double digits = static_cast<double>(f.significand);
+    value = power >= 0 ? digits * kExactPow10[power] : digits / kExactPow10[-power];
+    if (f.negative)
+        value = -value;
+    return true;
+}
+
+// A plain number: an optional leading minus sign, digits, at most one separator, no exponent,
+// read in the pass that recognises it when its digits and power of ten are exact doubles.
+enum class Plain { No, Exact, Inexact };
+
+Plain readPlain(std::string_view text, char sep, double& value)
+{
+    const size_t n = text.size();
+    size_t i = 0;
+    const bool negative = n > 0 && text[0] == '-';
+    if (negative)
+        ++i;
+    const size_t begin = i;
+    uint64_t significand = 0;
+    int significantDigits = 0;
+    long fractionDigits = 0;
+    const auto take = [&](char c) {
+        if (significantDigits > 0 || c != '0') {
+            if (significantDigits < kMostDigitsHeld)
+                significand = significand * 10 + static_cast<uint64_t>(c - '0');
+            ++significantDigits;
+        }
+    };
+    for (; i < n && isDigit(text[i]); ++i)
+        take(text[i]);
+    if (i < n && text[i] == sep)
+        for (++i; i < n && isDigit(text[i]); ++i) {
+            take(text[i]);
+            ++fractionDigits;
+        }
+    if (i != n || i == begin)
+        return Plain::No;
+    if (significantDigits > kMostDigitsHeld || significand > (uint64_t{1} << 53) || fractionDigits > 22)
+        return Plain::Inexact;
+    value = static_cast<double>(significand) / kExactPow10[fractionDigits];
+    if (negative)
+        value = -value;
+    return Plain::Exact;
+}
+
+// Any text: its form checked, then its value.
+double readAnyFloat(std::string_view text, char sep)
+{
+    const Form f = readForm(text, sep);
+    if (!f.nonZero)
+        return f.negative ? -0.0 : 0.0;
+    double value;
+    if (valueExactly(f, value))
+        return value;
+    return valueByLibrary(f, text, sep);
+}
+
+} // namespace
+
+double readFloat(std::string_view text, char sep)
+{
+    double value;
+    if (readPlain(text, sep, value) == Plain::Exact)
+        return value;
+    return readAnyFloat(text, sep);
+}
+
+std::optional<double> readPlainFloat(std::string_view text, char sep)
+{
+    double value;
+    switch (readPlain(text, sep, value)) {
+    case Plain::Exact: return value;
+    case Plain::Inexact: return readAnyFloat(text, sep);
+    case Plain::No: break;
+    }
+    return std::nullopt;
+}
+
+double readFloatByLibrary(std::string_view text, char sep)
+{
+    const Form f = readForm(text, sep);
+    if (!f.nonZero)
+        return f.negative ? -0.0 : 0.0;
+    return valueByLibrary(f, text, sep);
 }
 
 } // namespace brindale

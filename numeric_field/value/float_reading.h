@@ -14,10 +14,19 @@
 // The result is the nearest double; a value too small for a double reads as zero.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 namespace brindale {
 
 double readFloat(std::string_view text, char decimalSeparator);
+
+// readFloat of a plain number (an optional leading minus sign, digits, at most one separator,
+// no exponent) in the one pass that also recognises it; nothing for any other text.
+std::optional<double> readPlainFloat(std::string_view text, char decimalSeparator);
+
+// The same reading with the value always left to std::from_chars: slower, and kept as the
+// yardstick the fast reading is checked against.
+double readFloatByLibrary(std::string_view text, char decimalSeparator);
 
 } // namespace brindale

@@ -2,6 +2,8 @@
 // acceptable outcomes are a result or one of the field's own errors.
 #include "../value/plain_host.h"
 #include "errors.h"
+#include "fixed_point.h"
+#include "float_reading.h"
 #include "key_steps.h"
 
 #include <cstdio>
@@ -25,6 +27,21 @@ template <class F> void allowingFieldErrors(F&& f)
     } catch (const ConvertError&) {
     } catch (const OverflowError&) {
     } catch (const InvalidOpError&) {
+    }
+}
+
+// The bits a reading gives, or which error it raises.
+template <class F> std::pair<uint64_t, int> outcome(F&& read)
+{
+    try {
+        double v = read();
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        return {bits, 0};
+    } catch (const ConvertError&) {
+        return {0, 1};
+    } catch (const OverflowError&) {
+        return {0, 2};
     }
 }
 
@@ -74,6 +91,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         }
     });
+
+    // The fast conversions must agree with the standard library's, digit for digit and bit
+    // for bit.
+    if (fixedPointText(someValue, data[2], data[1], separator) !=
+        fixedPointTextByLibrary(someValue, data[2], data[1], separator)) {
+        std::fprintf(stderr, "fixed-point text of %a differs from the library's\n", someValue);
+        std::abort();
+    }
+    if (outcome([&] { return readFloat(text, separator); }) != outcome([&] { return readFloatByLibrary(text, separator); })) {
+        std::fprintf(stderr, "reading of '%s' differs from the library's\n", text.c_str());
+        std::abort();
+    }
+    if (auto plain = readPlainFloat(text, separator);
+        plain && outcome([&] { return *plain; }) != outcome([&] { return readFloat(text, separator); })) {
+        std::fprintf(stderr, "plain reading of '%s' differs\n", text.c_str());
+        std::abort();
+    }
 
     host.value = text.substr(0, 8);
     NoWindow window;

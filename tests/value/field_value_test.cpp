@@ -340,6 +340,9 @@ TEST(EditTypeSetter, TheSeparatorIsTakenWhenTheKindIsSet)
     EXPECT_FALSE(f.field.AllowedChars().contains('.'));
     f.field.SetDecimalSeparator('.');
     EXPECT_FALSE(f.field.AllowedChars().contains('.')) << "until the kind is set again";
+    f.host.value = "2.5";
+    EXPECT_EQ(f.field.GetFloatValue(), 0) << "a number in the new separator is invalid until then";
+    EXPECT_EQ(f.host.value, "2.5");
 }
 
 TEST(Properties, ColoursRepaintAndAlignmentApplies)

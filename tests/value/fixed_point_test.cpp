@@ -4,7 +4,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -54,6 +56,45 @@ TEST(FixedPointText, UsesTheSeparatorItIsGiven)
     };
     for (const auto& c : cases)
         EXPECT_EQ(fixedPointText(c.value, 15, c.decimals, c.separator), c.text) << c.value;
+}
+
+// The fast expansion must give what the standard library's does, digit for digit, for every
+// precision and number of decimals: around powers of ten (where the digit count changes),
+// halves at the shown and at the 18th digit (12345678901234.03125 is an exact tie there),
+// the edges of the exact window, and a spread of random values of every size.
+TEST(FixedPointText, FastExpansionAgreesWithTheLibrary)
+{
+    std::vector<double> values = {0.1,  0.125, 2.675, 340.5,  1234.5678, 999999999999999.5, 12345678901234.03125,
+                                  1e-5, 1e-6,  1e17,  1e18,   1e19,      4503599627370496.0, 9007199254740993.0,
+                                  0.05, 32.915, 5e-324, 1e308, 2.2250738585072014e-308};
+    for (int p = -8; p <= 20; ++p) {
+        const double ten = std::pow(10.0, p);
+        values.insert(values.end(), {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300)});
+        for (double half : {0.5, 0.05, 0.15, 0.25, 0.35, 0.45, 0.55, 0.95, 9.5})
+            values.push_back(half * ten);
+    }
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i) {
+        values.push_back(std::bit_cast<double>(random())); // any double at all
+        const double scale = std::pow(10.0, static_cast<int>(random() % 26) - 6);
+        values.push_back(std::uniform_real_distribution<double>(0, 10)(random) * scale);
+        values.push_back(static_cast<double>(random() % 100000000) / 1000.0); // typed figures
+    }
+    int compared = 0;
+    for (double v : values) {
+        if (std::isnan(v))
+            continue;
+        for (double signedValue : {v, -v}) {
+            const int precision = 2 + static_cast<int>(random() % 17);
+            const int decimals = static_cast<int>(random() % 19);
+            for (auto [pr, dec] : {std::pair{15, 0}, std::pair{15, 1}, std::pair{15, 2}, std::pair{precision, decimals}}) {
+                ASSERT_EQ(fixedPointText(signedValue, pr, dec, '.'), fixedPointTextByLibrary(signedValue, pr, dec, '.'))
+                    << std::hexfloat << signedValue << " precision " << pr << " decimals " << dec;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 100000);
 }
 
 } // namespace

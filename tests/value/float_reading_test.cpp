@@ -1,10 +1,13 @@
 #include "errors.h"
+#include "float_reading.h"
 #include "plain_host.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace brindale {
@@ -107,6 +110,49 @@ TEST(FloatReading, CommaSeparator)
         host.value = c.text;
         EXPECT_EQ(field.GetFloatValue(), c.value) << c.text;
     }
+}
+
+// The fast reading must give the library's reading, bit for bit, and fail where it fails:
+// exact halfway texts, the edges of the exact window (2^53, 10^22, 19 and 20 digits),
+// leading zeros, exponents, and random texts of every length.
+TEST(FloatReading, FastReadingAgreesWithTheLibrary)
+{
+    std::vector<std::string> texts = {"9007199254740993", "9007199254740992", "9007199254740994.5", "1E22",
+                                      "1E23", "123E-22", "123E-23", "9999999999999999999", "99999999999999999999",
+                                      "0.000000000000000000001", "1.7976931348623157E308", "1E400", "4.9E-324",
+                                      "2.2250738585072011E-308", "00012.5000", ".5", "5.", "-0.0", "1E", "-1E-5",
+                                      "0.1", "2.675", "1234.5678", "340.5"};
+    std::mt19937_64 random(15);
+    const char alphabet[] = "0123456789000.E-";
+    for (int i = 0; i < 30000; ++i) {
+        std::string digits = std::to_string(random() % 10000000000000000000ULL);
+        digits.insert(random() % (digits.size() + 1), ".");
+        if (random() % 3 == 0)
+            digits += "E" + std::to_string(static_cast<int>(random() % 60) - 30);
+        texts.push_back((random() % 2 ? "-" : "") + digits);
+        std::string any;
+        for (size_t n = random() % 12; n > 0; --n)
+            any += alphabet[random() % (sizeof alphabet - 1)];
+        texts.push_back(any);
+    }
+    // The bits read, or which error.
+    const auto outcome = [](auto read) -> std::pair<uint64_t, const char*> {
+        try {
+            return {std::bit_cast<uint64_t>(read()), ""};
+        } catch (const ConvertError&) {
+            return {0, "conversion error"};
+        } catch (const OverflowError&) {
+            return {0, "overflow"};
+        }
+    };
+    for (const std::string& t : texts)
+        for (char sep : {'.', ','}) {
+            std::string text = t;
+            std::replace(text.begin(), text.end(), '.', sep);
+            ASSERT_EQ(outcome([&] { return readFloat(text, sep); }),
+                      outcome([&] { return readFloatByLibrary(text, sep); }))
+                << text;
+        }
 }
 
 } // namespace
