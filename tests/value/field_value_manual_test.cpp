@@ -11,9 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brindale {
@@ -29,13 +29,17 @@ std::vector<std::string> examplesIn(const char* path)
 {
     std::ifstream in(path);
     EXPECT_TRUE(in) << path;
-    static const std::regex exampleLine(R"(^\s*//   (\S.*)$)");
+    static constexpr std::string_view kMark = "//   ";
     std::vector<std::string> blocks;
     std::string block;
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, exampleLine)) {
-            block += (block.empty() ? "" : "\n") + m[1].str();
+        const size_t indent = line.find_first_not_of(" \t");
+        const std::string_view rest =
+            indent == std::string::npos ? std::string_view() : std::string_view(line).substr(indent);
+        const bool example = rest.starts_with(kMark) && rest.size() > kMark.size() &&
+                             rest[kMark.size()] != ' ' && rest[kMark.size()] != '\t';
+        if (example) {
+            block += (block.empty() ? "" : "\n") + std::string(rest.substr(kMark.size()));
         } else if (!block.empty()) {
             blocks.push_back(block);
             block.clear();
