@@ -3,6 +3,7 @@
 #include "error_box.h"
 #include "fonts.h"
 #include "layout_table.h"
+#include "recalculation.h"
 
 #include <QImage>
 
@@ -192,6 +193,43 @@ template <class T> std::vector<T*> controlsOfClass(const toolkit::Form& form)
 std::vector<TCrossEdit*> TForm1::fields() const { return controlsOfClass<TCrossEdit>(*this); }
 
 std::vector<TLabel*> TForm1::labels() const { return controlsOfClass<TLabel>(*this); }
+
+void TForm1::a1Change()
+{
+    // Head, weight, pounds a day, tons; units, unit weight, moisture, tons.
+    recalculate({
+        .intake = Intake,
+        .days = Days,
+        .herd = {{
+            {a1, a2, a3, a4},
+            {b1, b2, b3, b4},
+            {c1, c2, c3, c4},
+            {p1, p2, p3, p4},
+            {q1, q2, q3, q4},
+        }},
+        .herdTons = d4,
+        .forage = {{
+            {e1, e2, e3, e4},
+            {f1, f2, f3, f4},
+            {g1, g2, g3, g4},
+            {t1, t2, t3, t4},
+            {u1, u2, u3, u4},
+            {v1, v2, v3, v4},
+        }},
+        .forageTons = h4,
+        .surplus = i4,
+        .alternateHerd = {{
+            {j1, j2, j3, j4},
+            {k1, k2, k3, k4},
+            {l1, l2, l3, l4},
+            {r1, r2, r3, r4},
+            {s1, s2, s3, s4},
+        }},
+        .alternateHerdTons = m4,
+        .forageTonsCopy = n4,
+        .alternateSurplus = o4,
+    });
+}
 
 void TForm1::updateDecimalSeparator()
 {

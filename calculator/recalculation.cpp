@@ -1,28 +1,29 @@
-// The recalculation: every result of the sheet from its inputs, in a fixed order.
-//
-// Each step reads its operands through the fields and writes its result through a field, so a
-// result is rounded to its field's decimals before a later step reads it: totals add the
-// figures shown, not the exact ones. A step computes in extended precision and rounds to a
-// double at the end.
-#include "Form1.h"
+#include "recalculation.h"
 
 #include "errors.h"
 
 #include <cmath>
-#include <initializer_list>
+#include <cstddef>
 
 namespace brindale {
 
 namespace {
 
+// Products and sums carry a 64-bit significand; only the result is rounded to a double.
 using Extended = long double;
 
 constexpr Extended kPercent = 100;
 constexpr Extended kPoundsPerTon = 2000;
 
-Extended read(TCrossEdit* field) { return field->GetFloatValue(); }
+// The operands in the order given: a braced list is evaluated left to right, and the order of
+// reads shows when one of them trims a field or raises.
+template <class... Fields> std::array<Extended, sizeof...(Fields)> read(Fields*... fields)
+{
+    return {Extended{fields->GetFloatValue()}...};
+}
 
-void write(TCrossEdit* field, Extended result)
+// A result beyond a double is an error, and the field keeps what it showed.
+void write(FieldValue* field, Extended result)
 {
     const double value = static_cast<double>(result);
     if (std::isinf(value))
@@ -30,76 +31,53 @@ void write(TCrossEdit* field, Extended result)
     field->SetFloatValue(value);
 }
 
-// Pounds of dry matter per head per day, then tons for the season. Each operand is read
-// in the order the formula names it.
-void cattleRow(TCrossEdit* head, TCrossEdit* weight, TCrossEdit* dmPerDay, TCrossEdit* tons,
-               TCrossEdit* intake, TCrossEdit* days)
+void cattle(const CattleRow& row, FieldValue* intake, FieldValue* days)
 {
-    Extended w = read(weight);
-    Extended pct = read(intake);
-    write(dmPerDay, w * pct / kPercent);
+    const auto [weight, percent] = read(row.weight, intake);
+    write(row.dmPerDay, weight * percent / kPercent);
 
-    Extended n = read(head);
-    Extended perDay = read(dmPerDay);
-    Extended d = read(days);
-    write(tons, n * perDay * d / kPoundsPerTon);
+    // Reads back the whole pounds just shown, not the exact intake.
+    const auto [head, perDay, season] = read(row.head, row.dmPerDay, days);
+    write(row.tons, head * perDay * season / kPoundsPerTon);
 }
 
-// Tons of dry matter in a kind of forage.
-void forageRow(TCrossEdit* units, TCrossEdit* unitWeight, TCrossEdit* moisture, TCrossEdit* tons)
+void forage(const ForageRow& row)
 {
-    Extended n = read(units);
-    Extended w = read(unitWeight);
-    Extended m = read(moisture);
-    write(tons, n * w * (kPercent - m) / kPercent / kPoundsPerTon);
+    const auto [units, unitWeight, moisture] = read(row.units, row.unitWeight, row.moisture);
+    write(row.tons, units * unitWeight * (kPercent - moisture) / kPercent / kPoundsPerTon);
 }
 
-void total(TCrossEdit* sum, std::initializer_list<TCrossEdit*> terms)
+// The rows' tons as shown, added from the first row down.
+template <class Row, std::size_t N> Extended tonsOf(const std::array<Row, N>& rows)
 {
-    Extended s = 0;
-    for (TCrossEdit* t : terms)
-        s += read(t);
-    write(sum, s);
-}
-
-void difference(TCrossEdit* result, TCrossEdit* minuend, TCrossEdit* subtrahend)
-{
-    Extended a = read(minuend);
-    Extended b = read(subtrahend);
-    write(result, a - b);
+    Extended sum = 0;
+    for (const Row& row : rows)
+        sum += read(row.tons)[0];
+    return sum;
 }
 
 } // namespace
 
-void TForm1::a1Change()
+void recalculate(const SheetFields& sheet)
 {
-    // The current herd.
-    cattleRow(a1, a2, a3, a4, Intake, Days);
-    cattleRow(b1, b2, b3, b4, Intake, Days);
-    cattleRow(c1, c2, c3, c4, Intake, Days);
-    cattleRow(p1, p2, p3, p4, Intake, Days);
-    cattleRow(q1, q2, q3, q4, Intake, Days);
-    total(d4, {a4, b4, c4, p4, q4});
+    for (const CattleRow& row : sheet.herd)
+        cattle(row, sheet.intake, sheet.days);
+    write(sheet.herdTons, tonsOf(sheet.herd));
 
-    // The forage in store.
-    forageRow(e1, e2, e3, e4);
-    forageRow(f1, f2, f3, f4);
-    forageRow(g1, g2, g3, g4);
-    forageRow(t1, t2, t3, t4);
-    forageRow(u1, u2, u3, u4);
-    forageRow(v1, v2, v3, v4);
-    total(h4, {e4, f4, g4, t4, u4, v4});
-    difference(i4, h4, d4);
+    for (const ForageRow& row : sheet.forage)
+        forage(row);
+    write(sheet.forageTons, tonsOf(sheet.forage));
+    const auto [available, required] = read(sheet.forageTons, sheet.herdTons);
+    write(sheet.surplus, available - required);
 
     // The alternate herd, set against the same forage.
-    cattleRow(j1, j2, j3, j4, Intake, Days);
-    cattleRow(k1, k2, k3, k4, Intake, Days);
-    cattleRow(l1, l2, l3, l4, Intake, Days);
-    cattleRow(r1, r2, r3, r4, Intake, Days);
-    cattleRow(s1, s2, s3, s4, Intake, Days);
-    total(m4, {j4, k4, l4, r4, s4});
-    total(n4, {h4});
-    difference(o4, n4, m4);
+    for (const CattleRow& row : sheet.alternateHerd)
+        cattle(row, sheet.intake, sheet.days);
+    write(sheet.alternateHerdTons, tonsOf(sheet.alternateHerd));
+    const auto [forageTons] = read(sheet.forageTons);
+    write(sheet.forageTonsCopy, forageTons);
+    const auto [carried, alternateRequired] = read(sheet.forageTonsCopy, sheet.alternateHerdTons);
+    write(sheet.alternateSurplus, carried - alternateRequired);
 }
 
 } // namespace brindale

@@ -12,7 +12,15 @@ namespace brindale {
 
 namespace {
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
+// Trimming takes off the space and every control character below it.
+constexpr unsigned char kLastBlank = ' ';
+// A binary text is read from its first 255 characters only; the rest never counts.
+constexpr size_t kBinaryReadLength = 255;
+// The width of a binary or hex text written into a field without a MaxLength.
+constexpr int kBinaryDefaultWidth = 8;
+constexpr int kHexDefaultWidth = 4;
+
+bool isBlank(char c) { return static_cast<unsigned char>(c) <= kLastBlank; }
 
 bool isSignallingNaN(double v)
 {
@@ -95,7 +103,7 @@ int32_t FieldValue::GetIntValue()
         return 0;
     switch (editType_) {
     case TEditType::etBinary:
-        return BinToInt(std::string_view(text).substr(0, 255));
+        return BinToInt(std::string_view(text).substr(0, kBinaryReadLength));
     case TEditType::etHex:
         return readHexStrict(text);
     case TEditType::etInteger:
@@ -112,13 +120,13 @@ void FieldValue::SetIntValue(int32_t value)
     const int maxLength = host_.fieldMaxLength();
     switch (editType_) {
     case TEditType::etBinary:
-        SetText(IntToBin(value, maxLength >= 1 ? maxLength : 8));
+        SetText(IntToBin(value, maxLength >= 1 ? maxLength : kBinaryDefaultWidth));
         break;
     case TEditType::etFloat:
         SetText(fixedText(value));
         break;
     case TEditType::etHex: {
-        const int width = maxLength >= 1 ? maxLength : 4;
+        const int width = maxLength >= 1 ? maxLength : kHexDefaultWidth;
         std::string digits = hexDigits(value, width);
         SetText(digits);
         if (static_cast<int>(digits.size()) > width)

@@ -9,6 +9,13 @@ namespace brindale {
 
 namespace {
 
+// What 32 bits hold: 8 hexadecimal digits, or 32 binary ones.
+constexpr int kHexDigitsOf32Bits = 8;
+constexpr int kBinaryDigitsOf32Bits = 32;
+constexpr int kBitsPerHexDigit = 4;
+// hexDigits fills with zeros only below this width; a wider one leaves the digits bare.
+constexpr int kHexZeroFillLimit = 16;
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -79,7 +86,7 @@ int32_t readHexStrict(std::string_view text)
             throw invalid();
         if (significant > 0 || d != 0)
             ++significant;
-        if (significant > 8)
+        if (significant > kHexDigitsOf32Bits)
             throw invalid();
         value = value * 16 + static_cast<uint32_t>(d);
     }
@@ -88,7 +95,7 @@ int32_t readHexStrict(std::string_view text)
 
 std::string IntToBin(int32_t value, int32_t width)
 {
-    if (width < 1 || width > 32)
+    if (width < 1 || width > kBinaryDigitsOf32Bits)
         return {};
     std::string s(static_cast<size_t>(width), '0');
     const auto bits = static_cast<uint32_t>(value);
@@ -100,7 +107,7 @@ std::string IntToBin(int32_t value, int32_t width)
 
 int32_t BinToInt(std::string_view text)
 {
-    if (text.empty() || text.size() > 32)
+    if (text.empty() || text.size() > static_cast<size_t>(kBinaryDigitsOf32Bits))
         return 0;
     uint32_t sum = 0;
     uint32_t weight = 1;
@@ -120,9 +127,9 @@ std::string hexDigits(int32_t value, int width)
     std::string s;
     do {
         s.insert(s.begin(), kDigits[v & 0xF]);
-        v >>= 4;
+        v >>= kBitsPerHexDigit;
     } while (v != 0);
-    if (width < 16 && static_cast<int>(s.size()) < width)
+    if (width < kHexZeroFillLimit && static_cast<int>(s.size()) < width)
         s.insert(0, static_cast<size_t>(width) - s.size(), '0');
     return s;
 }
@@ -131,10 +138,12 @@ int32_t roundToInt32(double value)
 {
     if (std::isnan(value))
         throw InvalidOpError();
-    if (value >= 2147483647.0)
-        return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0)
-        return std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    if (value >= kMax)
+        return kMax;
+    if (value <= kMin)
+        return kMin;
     return static_cast<int32_t>(std::nearbyint(value)); // default rounding: halves to even
 }
 
