@@ -85,7 +85,7 @@ TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSep
 void TCrossEdit::SetMaxLength(int maxLength)
 {
     maxLength_ = maxLength;
-    setMaxLength(maxLength > 0 ? maxLength : 32767);
+    setTypingLimit(maxLength);
 }
 
 void TCrossEdit::applyColorRule()

@@ -1,5 +1,7 @@
 #include "input_box.h"
 
+#include "typing_limit.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
@@ -23,7 +25,10 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     auto* label = new QLabel(prompt, &box);
     label->setTextFormat(Qt::PlainText);
     auto* edit = new QLineEdit(text, &box);
-    edit->setMaxLength(255);
+    // The limit is on typing: a longer name given to the box comes back whole.
+    qsizetype shown = text.size();
+    QObject::connect(edit, &QLineEdit::textChanged, &box, [&shown](const QString& now) { shown = now.size(); });
+    edit->setValidator(new TypingLimit(255, [&shown] { return shown; }, edit));
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));

@@ -15,7 +15,6 @@ class RowNames : public test::SheetTest {
 protected:
     struct Seen {
         QString title, initial, selected;
-        int maxLength = 0;
     };
 
     // Clicks a description label and lets `answer` work the input box that opens.
@@ -26,7 +25,7 @@ protected:
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no input box";
             auto* edit = box->findChild<QLineEdit*>();
-            seen = {box->windowTitle(), edit->text(), edit->selectedText(), edit->maxLength()};
+            seen = {box->windowTitle(), edit->text(), edit->selectedText()};
             answer(box, edit);
         });
         QTest::mouseClick(label, Qt::LeftButton);
@@ -46,8 +45,31 @@ TEST_F(RowNames, OkSetsTheNameExactlyAsTyped)
     EXPECT_EQ(seen.title, "Customized Input Box");
     EXPECT_EQ(seen.initial, QString(11, '_'));
     EXPECT_EQ(seen.selected, seen.initial) << "the current name starts selected";
-    EXPECT_EQ(seen.maxLength, 255);
     EXPECT_EQ(sheet->Label3->caption(), " Bred cows ");
+}
+
+TEST_F(RowNames, AtMost255CanBeTypedAndALongerNameComesBackWhole)
+{
+    // A state file can hold a longer name than the box lets anyone type.
+    const QString loaded(295, 'x');
+    sheet->Label3->setCaption(loaded);
+    rename(sheet->Label3, [](QDialog* box, QLineEdit*) {
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(sheet->Label3->caption(), loaded);
+
+    rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
+        edit->end(false);
+        QTest::keyClicks(edit, "yz");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet->Label3->caption(), loaded) << "nothing can be added to it";
+
+    rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
+        QTest::keyClicks(edit, QString(300, 'y'));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet->Label3->caption(), QString(255, 'y'));
 }
 
 TEST_F(RowNames, CancelEscapeAndCloseChangeNothing)
