@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 
 namespace brindale {
 namespace {
@@ -187,6 +188,41 @@ TEST_F(KeyboardAndFocus, MaxLengthLimitsTypingAndNeverCutsTheShownText)
     sheet->Intake->SetMaxLength(0);
     QTest::keyClicks(sheet->Intake, "45");
     EXPECT_EQ(text(sheet->Intake), "12345");
+}
+
+TEST_F(KeyboardAndFocus, AltWithAKeyTypesNothing)
+{
+    int presses = 0;
+    sheet->Intake->OnKeyPress = [&](char32_t&) { ++presses; };
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_E, Qt::Key_Minus}) {
+        QTest::keyClick(sheet->Intake, key, Qt::AltModifier);
+        EXPECT_EQ(text(sheet->Intake), "2.50") << key;
+    }
+    EXPECT_EQ(presses, 0) << "no character reaches the key-press step";
+    EXPECT_EQ(sheet->Intake->selectedText(), "2.50");
+    QTest::keyClick(sheet->Intake, Qt::Key_1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(text(sheet->Intake), "1");
+}
+
+TEST_F(KeyboardAndFocus, ACancelledContextMenuLeavesTheSelectionAsItWas)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_End);
+    QTest::keyClick(sheet->Intake, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(sheet->Intake->selectedText(), "0");
+
+    const QPoint at(5, 5);
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, sheet->Intake->mapToGlobal(at));
+    QApplication::sendEvent(sheet->Intake, &menuKey);
+    auto* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    EXPECT_TRUE(sheet->Intake->hasFocus());
+    EXPECT_EQ(sheet->Intake->selectedText(), "0");
+    QTest::keyClicks(sheet->Intake, "7");
+    EXPECT_EQ(text(sheet->Intake), "2.57") << "the next key replaces only what was selected";
 }
 
 TEST_F(KeyboardAndFocus, AProgramWriteIsReformattedUntilTheFirstKey)
