@@ -124,5 +124,19 @@ TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
     EXPECT_EQ(sheet->Label47->toolTip(), "click to change description");
 }
 
+TEST_F(RowNames, PrintingHandsTheFocusToNoField)
+{
+    // Without a printer the click still hides and shows the button, and reports the error.
+    qputenv("CUPS_SERVER", "/nonexistent/brindale-no-cups.sock");
+    QTest::mouseClick(sheet->a1, Qt::LeftButton);
+    ASSERT_EQ(sheet->focusedControl(), sheet->a1);
+    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"There is no default printer currently selected."});
+    EXPECT_TRUE(sheet->Button1->isVisible());
+    for (TCrossEdit* f : sheet->fields())
+        EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << f->name().toStdString();
+    EXPECT_FALSE(sheet->Intake->Typing);
+}
+
 } // namespace
 } // namespace brindale
