@@ -4,12 +4,16 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace toolkit {
 
@@ -41,9 +45,16 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    // The window manager's title bar holds the title, in a bold face of its own, beside an
+    // icon and a few buttons: seven title heights leave room for them.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const QMargins margins = layout->contentsMargins();
+    edit->setMinimumWidth(std::max(title.horizontalAdvance(caption) + 7 * title.height(),
+                                   label->sizeHint().width()) -
+                          margins.left() - margins.right());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    box.resize(320, box.sizeHint().height());
-
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box.move(screen->geometry().center() - box.rect().center());

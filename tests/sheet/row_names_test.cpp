@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -70,6 +72,23 @@ TEST_F(RowNames, AtMost255CanBeTypedAndALongerNameComesBackWhole)
         QTest::keyClick(edit, Qt::Key_Return);
     });
     EXPECT_EQ(sheet->Label3->caption(), QString(255, 'y'));
+}
+
+TEST_F(RowNames, TheBoxIsWideEnoughForItsTitleAndPrompt)
+{
+    QSize size;
+    int promptWidth = 0;
+    rename(sheet->Label3, [&](QDialog* box, QLineEdit*) {
+        size = box->size();
+        promptWidth = box->findChild<QLabel*>()->sizeHint().width();
+        box->reject();
+    });
+    // A title bar holds an icon and three buttons besides the title, in a bold face.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    EXPECT_GE(size.width(), title.horizontalAdvance("Customized Input Box") + 6 * title.height());
+    EXPECT_GE(size.width(), promptWidth);
 }
 
 TEST_F(RowNames, CancelEscapeAndCloseChangeNothing)
