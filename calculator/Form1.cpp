@@ -20,20 +20,22 @@ constexpr int kClientHeight = 531;
 
 struct FieldStyle {
     TColor background;
-    TColor text;
+    QColor text;
     bool bold;
 };
 
+// The surplus fields and n4 name no colour of their own, so they follow the system's text
+// colour where the other results are black whatever the system says.
 FieldStyle fieldStyle(FieldGroup group)
 {
     switch (group) {
-    case FieldGroup::Input: return {clSilver, clBlue, false};
-    case FieldGroup::Result: return {clWhite, clBlack, true};
-    case FieldGroup::Surplus: return {clWhite, clBlack, true};
-    case FieldGroup::HiddenCopy: return {clYellow, clBlack, false};
+    case FieldGroup::Input: return {clSilver, toolkit::colorFromBgr(clBlue), false};
+    case FieldGroup::Result: return {clWhite, toolkit::colorFromBgr(clBlack), true};
+    case FieldGroup::Surplus: return {clWhite, toolkit::windowTextColor(), true};
+    case FieldGroup::HiddenCopy: return {clYellow, toolkit::windowTextColor(), false};
     case FieldGroup::None: break;
     }
-    return {clSilver, clBlack, false};
+    return {clSilver, toolkit::windowTextColor(), false};
 }
 
 void styleLabel(TLabel* label, LabelStyle style)
@@ -92,7 +94,7 @@ void TForm1::createControls()
             const FieldStyle style = fieldStyle(row.group);
             f->setFont(toolkit::sheetFont(11, style.bold));
             f->storeText(row.text);
-            f->setColors(toolkit::colorFromBgr(style.background), toolkit::colorFromBgr(style.text));
+            f->setColors(toolkit::colorFromBgr(style.background), style.text);
             f->setReadOnly(row.readOnly);
             f->setEnabled(row.group == FieldGroup::Input);
             f->setVisible(row.group != FieldGroup::HiddenCopy);

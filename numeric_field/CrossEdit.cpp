@@ -85,7 +85,7 @@ TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSep
 void TCrossEdit::SetMaxLength(int maxLength)
 {
     maxLength_ = maxLength;
-    setMaxLength(maxLength > 0 ? maxLength : 32767);
+    setTypingLimit(maxLength);
 }
 
 void TCrossEdit::applyColorRule()
@@ -119,12 +119,16 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
     uint16_t key = virtualKey(event->key());
     const bool keyDownOk = toolkit::guarded([&] { keyDownStep(*this, *this, key, OnKeyDown); });
 
-    const char32_t produced = typedCharacter(event);
+    // A key held with Alt is a menu or shortcut key: it makes no character, so neither the
+    // key-press step nor the text sees it.
+    const bool altHeld = event->modifiers().testFlag(Qt::AltModifier);
+    const char32_t produced = altHeld ? 0 : typedCharacter(event);
     if (produced == 0) {
         // A key without a character: the edit moves its caret or deletes, unless the key was
         // dropped or is one the steps have acted on.
         const bool handled = key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next;
-        if (keyDownOk && key != 0 && !handled)
+        const bool wouldType = altHeld && !event->text().isEmpty();
+        if (keyDownOk && key != 0 && !handled && !wouldType)
             QLineEdit::keyPressEvent(event);
         return;
     }
@@ -143,6 +147,12 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
 
 void TCrossEdit::focusInEvent(QFocusEvent* event)
 {
+    // A context menu borrows the keyboard only while it is open; the field never lost the
+    // focus, so its selection stays as the user left it.
+    if (event->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusInEvent(event);
+        return;
+    }
     toolkit::guarded([&] {
         ApplyAlignment(FocusAlignment);
         QLineEdit::focusInEvent(event);

@@ -2,6 +2,7 @@
 
 #include "error_box.h"
 #include "form.h"
+#include "typing_limit.h"
 
 #include <QSignalBlocker>
 
@@ -32,6 +33,16 @@ void Edit::userEdited(const QString& text)
         return;
     text_ = std::move(now);
     guarded([&] { textChangeStep(); });
+}
+
+void Edit::setTypingLimit(int limit)
+{
+    // QLineEdit's own maximum length would cut the shown text behind text_'s back.
+    if (!typingLimit_) {
+        typingLimit_ = new TypingLimit(limit, [this] { return QString::fromStdString(text_).size(); }, this);
+        setValidator(typingLimit_);
+    }
+    typingLimit_->setLimit(limit);
 }
 
 void Edit::setColors(const QColor& background, const QColor& textColor)

@@ -13,6 +13,7 @@
 namespace toolkit {
 
 class Form;
+class TypingLimit;
 
 class Edit : public QLineEdit, public Control {
     Q_OBJECT
@@ -22,6 +23,9 @@ public:
     const std::string& currentText() const { return text_; }
     // Shows a text without running the text-change step; the caller runs it.
     void storeText(const std::string& text);
+
+    // The most the user can type; 0 for no limit. A longer text already shown stays whole.
+    void setTypingLimit(int limit);
 
     // Background colour (all states, disabled included) and the colour of the text.
     void setColors(const QColor& background, const QColor& textColor);
@@ -38,6 +42,7 @@ private:
     Form* form_;
     std::string text_;
     QColor background_;
+    TypingLimit* typingLimit_ = nullptr;
 };
 
 } // namespace toolkit

@@ -1,5 +1,8 @@
 #include "fonts.h"
 
+#include <QGuiApplication>
+#include <QPalette>
+
 namespace toolkit {
 
 QFont sheetFont(int pixelHeight, bool bold)
@@ -15,5 +18,7 @@ QColor colorFromBgr(int bgr)
 {
     return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
 }
+
+QColor windowTextColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
 
 } // namespace toolkit

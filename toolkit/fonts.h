@@ -13,4 +13,7 @@ QFont sheetFont(int pixelHeight = 11, bool bold = false);
 // A colour stored as 0x00BBGGRR.
 QColor colorFromBgr(int bgr);
 
+// The system's colour for text in windows, as the palette of the moment gives it.
+QColor windowTextColor();
+
 } // namespace toolkit

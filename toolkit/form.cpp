@@ -2,6 +2,7 @@
 
 #include "error_box.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLocale>
 
@@ -84,6 +85,12 @@ void Form::controlFocused(Control* control)
 
 bool Form::focusNextPrevChild(bool next)
 {
+    // Qt asks for the next control also when it hides the one that holds the focus. A hidden
+    // control hands the focus to nobody: the next field would run its entry and show focused.
+    if (QWidget* holder = QApplication::focusWidget(); holder && holder->isHidden() && isAncestorOf(holder)) {
+        holder->clearFocus();
+        return true;
+    }
     guarded([&] { selectNext(next); });
     return true;
 }

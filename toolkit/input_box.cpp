@@ -1,26 +1,31 @@
 #include "input_box.h"
 
+#include "typing_limit.h"
+
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
-#include <QValidator>
-
 #include <algorithm>
 
 namespace toolkit {
 
 namespace {
 
+constexpr int kMaxTypedLength = 255; // characters a user can type into the box
+
 // A pasted or dropped text keeps only its first line, as in any single-line edit: a line
-// break in a row name would become a line of its own in the state file.
-class FirstLineOnly : public QValidator {
+// break in a row name would become a line of its own in the state file. What is left of it is
+// then held to the typing limit.
+class FirstLineOnly : public TypingLimit {
 public:
-    using QValidator::QValidator;
+    using TypingLimit::TypingLimit;
 
     State validate(QString& input, int& pos) const override
     {
@@ -34,7 +39,7 @@ public:
             input = input.left(lineEnd) + input.mid(insertedEnd);
             pos = static_cast<int>(lineEnd);
         }
-        return Acceptable;
+        return TypingLimit::validate(input, pos);
     }
 
 private:
@@ -60,8 +65,10 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     auto* edit = new QLineEdit(text, &box);
     edit->setAccessibleName(prompt);
     label->setBuddy(edit);
-    edit->setMaxLength(255);
-    edit->setValidator(new FirstLineOnly(edit));
+    // The limit is on typing: a longer name given to the box comes back whole.
+    qsizetype shown = text.size();
+    QObject::connect(edit, &QLineEdit::textChanged, &box, [&shown](const QString& now) { shown = now.size(); });
+    edit->setValidator(new FirstLineOnly(kMaxTypedLength, [&shown] { return shown; }, edit));
     edit->selectAll();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
@@ -74,9 +81,16 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
+    // The window manager's title bar holds the title, in a bold face of its own, beside an
+    // icon and a few buttons: seven title heights leave room for them.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    const QMargins margins = layout->contentsMargins();
+    edit->setMinimumWidth(std::max(title.horizontalAdvance(caption) + 7 * title.height(),
+                                   label->sizeHint().width()) -
+                          margins.left() - margins.right());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    box.resize(320, box.sizeHint().height());
-
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box.move(screen->geometry().center() - box.rect().center());

@@ -17,9 +17,6 @@ Memo::Memo(Form* form, const QString& name) : QPlainTextEdit(form), Control(this
     document()->setDocumentMargin(1);
     // The notes were laid out for a narrow face; one pixel less keeps each line on one line.
     setFont(sheetFont(10));
-    QPalette p = palette();
-    p.setColor(QPalette::Base, p.color(QPalette::Window));
-    setPalette(p);
     form->addControl(this);
 }
 

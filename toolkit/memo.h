@@ -1,4 +1,5 @@
-// A read-only note box: wrapped lines, sunken border, the window's background, no scroll bars.
+// A read-only note box: wrapped lines, sunken border, no scroll bars, and the background of a
+// text entry (the system's window colour, not the form's button face).
 #pragma once
 
 #include "control.h"

@@ -6,10 +6,16 @@ namespace {
 
 bool signedKind(TEditType kind) { return kind == TEditType::etFloat || kind == TEditType::etInteger; }
 
-// Wraps like the 32-bit arithmetic it stands for instead of overflowing.
+// Both wrap like the 32-bit arithmetic they stand for instead of overflowing; negating the
+// step first would overflow for the smallest integer.
 int32_t addWrapping(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t subtractWrapping(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
 } // namespace
@@ -67,7 +73,7 @@ void keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownE
                 field.SetIntValue(addWrapping(v, field.NextPriorStep));
         } else if (key == vk::Next) {
             if (static_cast<double>(v) > field.Min)
-                field.SetIntValue(addWrapping(v, -field.NextPriorStep));
+                field.SetIntValue(subtractWrapping(v, field.NextPriorStep));
         }
     }
     field.Typing = true;

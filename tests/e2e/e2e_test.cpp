@@ -3,6 +3,7 @@
 #include "state_codec.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,18 +17,43 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace brindale {
 namespace {
 
 // Where each field's value stands in the state file.
 enum Record { Intake = 0, Days = 1, a1 = 2, b1 = 3, a2 = 5, a4 = 8, e1 = 11, e2 = 14, e3 = 17, v3 = 50 };
 
-QString xdotool(const QStringList& args)
+QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
-    p.start("xdotool", args);
+    p.start(program, args);
     p.waitForFinished(20000);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+QString xdotool(const QStringList& args) { return run("xdotool", args); }
+
+// Polls until the condition holds. X delivers our keys and pointer moves to the program in
+// the order they were made, so only what happens outside that order (a window appearing or
+// going) needs waiting for.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 15000)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!condition()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// What the window manager lets the user do with a window.
+bool canMaximise(const QString& window)
+{
+    return run("xprop", {"-id", window, "_NET_WM_ALLOWED_ACTIONS"}).contains("MAXIMIZE");
 }
 
 class Program : public ::testing::Test {
@@ -56,7 +82,6 @@ protected:
         window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Brindale$"}).section('\n', 0, 0);
         ASSERT_FALSE(window.isEmpty());
         xdotool({"windowactivate", "--sync", window});
-        QThread::msleep(300);
         // Where the client area lies on the screen (xwininfo counts the frame right).
         QProcess info;
         info.start("xwininfo", {"-id", window});
@@ -71,21 +96,14 @@ protected:
 
     void keys(const QStringList& names)
     {
-        for (const QString& k : names) {
+        for (const QString& k : names)
             xdotool({"key", "--clearmodifiers", k});
-            QThread::msleep(40);
-        }
     }
-    void type(const QString& text)
-    {
-        xdotool({"type", "--delay", "40", text});
-        QThread::msleep(100);
-    }
+    void type(const QString& text) { xdotool({"type", "--delay", "40", text}); }
     // A point of the sheet, in the window's own coordinates.
     void pointAt(int x, int y)
     {
         xdotool({"mousemove", "--sync", QString::number(origin.x() + x), QString::number(origin.y() + y)});
-        QThread::msleep(200);
     }
 
     void closeThroughTheWindowManager()
@@ -183,6 +201,8 @@ TEST_F(Program, ReopeningBringsBackTheFiguresAndTheRowNames)
     xdotool({"click", "1"});
     const QString box = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Customized Input Box$"});
     ASSERT_FALSE(box.isEmpty());
+    EXPECT_FALSE(canMaximise(box)) << "a box of fixed size";
+    xdotool({"windowactivate", "--sync", box});
     type("Cows");
     keys({"Return"});
     closeThroughTheWindowManager();
@@ -224,9 +244,7 @@ QStringList Program::boxes()
 
 bool Program::waitForABox()
 {
-    for (int i = 0; i < 100 && boxes().isEmpty(); ++i)
-        QThread::msleep(100);
-    return !boxes().isEmpty();
+    return waitFor([this] { return !boxes().isEmpty(); });
 }
 
 TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
@@ -234,12 +252,12 @@ TEST_F(Program, ALoneEShowsTheErrorBoxAndTheProgramGoesOn)
     start();
     keys({"Tab", "Tab"});
     type("E");
-    waitForABox();
-    ASSERT_EQ(boxes().size(), 1) << "no error box titled with the program's name";
+    ASSERT_TRUE(waitForABox()) << "no error box titled with the program's name";
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_FALSE(canMaximise(boxes().value(0))) << "a box of fixed size";
     xdotool({"windowactivate", "--sync", boxes().value(0)});
     keys({"Return"});
-    QThread::msleep(300);
-    EXPECT_TRUE(boxes().isEmpty()) << "OK closes it";
+    EXPECT_TRUE(waitFor([&] { return boxes().isEmpty(); })) << "OK closes it";
     xdotool({"windowactivate", "--sync", window});
     keys({"BackSpace"});
     type("5");
@@ -260,12 +278,8 @@ TEST_F(Program, ASecondStartBringsTheOpenWindowToTheFront)
     second.start(BRINDALE_BINARY, {});
     ASSERT_TRUE(second.waitForFinished(15000)) << "the second copy stayed";
     EXPECT_EQ(second.exitCode(), 0);
-    QString active;
-    for (int i = 0; i < 50 && active != window; ++i) {
-        active = xdotool({"getactivewindow"});
-        QThread::msleep(100);
-    }
-    EXPECT_EQ(active, window) << "the first copy's window is not in front";
+    EXPECT_TRUE(waitFor([&] { return xdotool({"getactivewindow"}) == window; }))
+        << "the first copy's window is not in front";
     EXPECT_EQ(app.state(), QProcess::Running);
 }
 
@@ -301,16 +315,15 @@ TEST_F(Program, AFileSizeLimitShowsTheWriteErrorInsteadOfKillingTheProgram)
     xdotool({"windowactivate", "--sync", error});
     keys({"Return"}); // OK; then "Close without saving?" asks, No being the default
     QString question;
-    for (int i = 0; i < 100 && question.isEmpty(); ++i) {
+    ASSERT_TRUE(waitFor([&] {
         QStringList found = boxes();
         found.removeAll(error);
         question = found.value(0);
-        QThread::msleep(100);
-    }
-    ASSERT_FALSE(question.isEmpty()) << "no question";
+        return !question.isEmpty();
+    })) << "no question";
     xdotool({"windowactivate", "--sync", question});
     keys({"Return"});
-    QThread::msleep(300);
+    ASSERT_TRUE(waitFor([&] { return boxes().isEmpty(); })) << "the question stays";
     EXPECT_EQ(app.state(), QProcess::Running) << "No keeps the window open";
     EXPECT_TRUE(QDir(scratch.path()).entryList({"tempfeed.tmp*"}, QDir::Files).filter(QRegularExpression("\\.[A-Za-z0-9]{6}$")).isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(scratch.path()).filePath("tempfeed.tmp")));

@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -59,21 +59,28 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     // A daemon of our own numbers its jobs from 1 again, so a new file may reuse an old name.
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
+    // The focus is in a1, put there with the pointer; clicking Print takes it from there.
+    QTest::mouseClick(sheet->a1, Qt::LeftButton);
+    ASSERT_EQ(sheet->focusedControl(), sheet->a1);
     QTest::mouseClick(sheet->Button1, Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
     EXPECT_TRUE(sheet->Button1->isVisible());
+    for (TCrossEdit* f : sheet->fields())
+        EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << "printing focused " << f->name().toStdString();
 
     QString pdf;
-    QElapsedTimer waited;
-    waited.start();
-    while (pdf.isEmpty() && waited.elapsed() < 60000) {
+    const auto aNewPdf = [&] {
         for (const QFileInfo& file : QDir(pdfDir).entryInfoList({"*.pdf"}, QDir::Files))
             if (file.lastModified() >= start)
                 pdf = file.filePath();
-        QTest::qWait(200);
-    }
-    ASSERT_FALSE(pdf.isEmpty()) << "no PDF came out of the queue";
-    QTest::qWait(500); // the printer writes the file in one go; let it finish
+        return !pdf.isEmpty();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(aNewPdf, 60000)) << "no PDF came out of the queue";
+    const auto whole = [&] {
+        QFile file(pdf);
+        return file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF");
+    };
+    ASSERT_TRUE(QTest::qWaitFor(whole, 30000)) << "the PDF was never finished";
 
     // At 96 dots per inch the page shows the sheet pixel for pixel.
     const QString png = scratch.filePath("page");
@@ -102,6 +109,7 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     };
     EXPECT_GT(countNear(QRect(192, 16, 300, 24), QColor(0, 128, 128)), 100) << "the teal heading";
     EXPECT_GT(countNear(QRect(104, 232, 36, 13), QColor(192, 192, 192)), 200) << "a silver input";
+    EXPECT_GT(countNear(QRect(200, 136, 36, 13), QColor(192, 192, 192)), 200) << "Intake unfocused, as on screen";
     EXPECT_GT(countNear(QRect(32, 56, 153, 47), QColor(214, 170, 60)), 100) << "the logo";
     const QColor face = sheet->palette().color(QPalette::Window);
     EXPECT_EQ(countNear(QRect(696, 24, 49, 25), face, 12), 49 * 25) << "no Print button";

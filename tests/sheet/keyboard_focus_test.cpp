@@ -3,6 +3,7 @@
 #include "fonts.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
 
 namespace brindale {
 namespace {
@@ -165,6 +166,65 @@ TEST_F(KeyboardAndFocus, ThePointerGivesTheFocusToEnabledFieldsOnly)
     EXPECT_EQ(text(sheet->e1), "5.0");
 }
 
+TEST_F(KeyboardAndFocus, MaxLengthLimitsTypingAndNeverCutsTheShownText)
+{
+    const auto shown = [&] { return sheet->Intake->QLineEdit::text().toStdString(); };
+    sheet->Intake->SetMaxLength(3);
+    EXPECT_EQ(shown(), "2.50");
+    EXPECT_EQ(text(sheet->Intake), "2.50");
+
+    QTest::keyClick(sheet->Intake, Qt::Key_End);
+    QTest::keyClicks(sheet->Intake, "7");
+    EXPECT_EQ(text(sheet->Intake), "2.50") << "a text over the limit does not grow";
+    QTest::keyClick(sheet->Intake, Qt::Key_Backspace);
+    QTest::keyClicks(sheet->Intake, "7");
+    EXPECT_EQ(text(sheet->Intake), "2.5") << "nor grow back past the limit";
+
+    sheet->Intake->selectAll();
+    QTest::keyClicks(sheet->Intake, "12345");
+    EXPECT_EQ(text(sheet->Intake), "123");
+    EXPECT_EQ(shown(), "123");
+
+    sheet->Intake->SetMaxLength(0);
+    QTest::keyClicks(sheet->Intake, "45");
+    EXPECT_EQ(text(sheet->Intake), "12345");
+}
+
+TEST_F(KeyboardAndFocus, AltWithAKeyTypesNothing)
+{
+    int presses = 0;
+    sheet->Intake->OnKeyPress = [&](char32_t&) { ++presses; };
+    for (Qt::Key key : {Qt::Key_1, Qt::Key_E, Qt::Key_Minus}) {
+        QTest::keyClick(sheet->Intake, key, Qt::AltModifier);
+        EXPECT_EQ(text(sheet->Intake), "2.50") << key;
+    }
+    EXPECT_EQ(presses, 0) << "no character reaches the key-press step";
+    EXPECT_EQ(sheet->Intake->selectedText(), "2.50");
+    QTest::keyClick(sheet->Intake, Qt::Key_1);
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(text(sheet->Intake), "1");
+}
+
+TEST_F(KeyboardAndFocus, ACancelledContextMenuLeavesTheSelectionAsItWas)
+{
+    QTest::keyClick(sheet->Intake, Qt::Key_End);
+    QTest::keyClick(sheet->Intake, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(sheet->Intake->selectedText(), "0");
+
+    const QPoint at(5, 5);
+    QContextMenuEvent menuKey(QContextMenuEvent::Mouse, at, sheet->Intake->mapToGlobal(at));
+    QApplication::sendEvent(sheet->Intake, &menuKey);
+    auto* menu = QApplication::activePopupWidget();
+    ASSERT_NE(menu, nullptr) << "no context menu";
+    QTest::keyClick(menu, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+
+    EXPECT_TRUE(sheet->Intake->hasFocus());
+    EXPECT_EQ(sheet->Intake->selectedText(), "0");
+    QTest::keyClicks(sheet->Intake, "7");
+    EXPECT_EQ(text(sheet->Intake), "2.57") << "the next key replaces only what was selected";
+}
+
 TEST_F(KeyboardAndFocus, AProgramWriteIsReformattedUntilTheFirstKey)
 {
     toolkit::guarded([&] { sheet->Intake->SetText("3"); });
@@ -239,9 +299,15 @@ TEST_F(FocusLifecycle, ALocaleChangeReachesTheFieldsAtTheirNextKind)
 
     EXPECT_EQ(sheet->Intake->DecimalSeparator(), ',');
     EXPECT_FALSE(sheet->Intake->AllowedChars().contains(',')) << "the set follows at the next kind";
-    sheet->Intake->OnChange = nullptr; // the other fields still hold texts with a point
-    sheet->Intake->SetEditType(TEditType::etFloat);
-    EXPECT_EQ(text(sheet->Intake), "0,00") << "a text with a point is no number any more";
+    // A text with a point is no number any more: Intake's goes back to 0, and that change
+    // recalculates while the other fields still hold texts with a point. The first of them
+    // read is refused, which ends the rewrite too, until each is typed again.
+    toolkit::guarded([&] { sheet->Intake->SetEditType(TEditType::etFloat); });
+    EXPECT_EQ(errors, QStringList{"'0.0' is not a valid floating point value."});
+    EXPECT_EQ(text(sheet->Intake), "0");
+
+    errors.clear();
+    sheet->Intake->OnChange = nullptr;
     sheet->Intake->SetText("2,5");
     EXPECT_EQ(text(sheet->Intake), "2,50");
 }

@@ -1,6 +1,11 @@
 #include "sheet_fixture.h"
 
+#include "fonts.h"
 #include "layout_table.h"
+
+#include <QPainter>
+
+#include <map>
 
 namespace brindale {
 namespace {
@@ -53,8 +58,9 @@ TEST_F(SheetTest, FieldsStartCanonicalRightAlignedAndInTheirGroups)
 {
     int inputs = 0;
     for (TCrossEdit* f : sheet->fields()) {
-        const bool input = static_cast<bool>(f->OnChange);
+        const bool input = isInput(f);
         inputs += input;
+        EXPECT_EQ(static_cast<bool>(f->OnChange), input) << f->name().toStdString();
         EXPECT_EQ(f->isEnabled(), input) << f->name().toStdString();
         const bool focused = f == sheet->focusedControl();
         EXPECT_EQ(f->CurrentAlignment(), focused ? TAlignment::taLeftJustify : TAlignment::taRightJustify);
@@ -86,6 +92,104 @@ TEST_F(SheetTest, ReadOnlyFlagsAndTabStopsFollowTheLayout)
     EXPECT_FALSE(sheet->d4->tabStop);
     EXPECT_FALSE(sheet->p3->tabStop);
     EXPECT_TRUE(sheet->a3->tabStop);
+}
+
+// What a rendering shows: its commonest colour is the background; the text colour is the
+// colour that lies farthest from it; ink is the glyphs' area, anti-aliased edges counted in part.
+struct Drawn {
+    QColor background, text;
+    double ink = 0;
+};
+
+int distance(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+}
+
+Drawn analyse(const QImage& image)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    Drawn d;
+    int most = 0;
+    for (auto [rgb, n] : counts)
+        if (n > most)
+            most = n, d.background = QColor(rgb);
+    d.text = d.background;
+    for (auto [rgb, n] : counts)
+        if (distance(QColor(rgb), d.background) > distance(d.text, d.background))
+            d.text = QColor(rgb);
+    const double full = std::max(1, distance(d.text, d.background));
+    for (auto [rgb, n] : counts)
+        d.ink += n * std::min(1.0, distance(QColor(rgb), d.background) / full);
+    return d;
+}
+
+// The ink of a text drawn in a font of the given weight on a plain ground.
+double inkOf(const QString& text, QFont font, bool bold, QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    font.setBold(bold);
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(image.rect(), Qt::AlignRight | Qt::AlignVCenter, text);
+    p.end();
+    return analyse(image).ink;
+}
+
+struct GroupCase {
+    TCrossEdit* TForm1::*field;
+    const char* group;
+    QColor background, text;
+    bool bold;
+};
+
+TEST_F(SheetTest, EachFieldGroupIsDrawnInItsColoursAndWeight)
+{
+    // A system text colour that is not black tells the fields that follow it from those that
+    // are black by their own setting.
+    const QPalette before = QApplication::palette();
+    QPalette purple = before;
+    const QColor windowText(128, 0, 128);
+    purple.setColor(QPalette::WindowText, windowText);
+    QApplication::setPalette(purple);
+    sheet = std::make_unique<TForm1>();
+    QApplication::setPalette(before);
+
+    const GroupCase cases[] = {
+        {&TForm1::a1, "input", QColor(192, 192, 192), QColor(0, 0, 255), false},
+        {&TForm1::a4, "result", Qt::white, Qt::black, true},
+        {&TForm1::i4, "surplus", Qt::white, windowText, true},
+        {&TForm1::n4, "hidden copy", QColor(255, 255, 0), windowText, false},
+    };
+    const QString sample = "888.8";
+    for (const GroupCase& c : cases) {
+        TCrossEdit* f = sheet.get()->*c.field;
+        SCOPED_TRACE(f->name().toStdString() + ", " + c.group);
+        f->storeText(sample.toStdString());
+        const Drawn drawn = analyse(f->grab().toImage());
+        EXPECT_LE(distance(drawn.background, c.background), 6) << drawn.background.name().toStdString();
+        EXPECT_LE(distance(drawn.text, c.text), 60) << drawn.text.name().toStdString();
+        const double regular = inkOf(sample, f->font(), false, f->size());
+        const double bold = inkOf(sample, f->font(), true, f->size());
+        ASSERT_GT(bold, regular * 1.1) << "the face has no bold to tell";
+        EXPECT_LT(std::abs(drawn.ink - (c.bold ? bold : regular)), std::abs(drawn.ink - (c.bold ? regular : bold)))
+            << "ink " << drawn.ink << ", regular " << regular << ", bold " << bold;
+    }
+}
+
+TEST_F(SheetTest, NoteBoxesHaveTheBackgroundOfATextEntry)
+{
+    const QColor entry = QApplication::palette().color(QPalette::Base);
+    ASSERT_NE(entry, sheet->palette().color(QPalette::Window)) << "the palette cannot tell them apart";
+    for (TMemo* memo : {sheet->Memo1, sheet->Memo2, sheet->Memo3}) {
+        EXPECT_EQ(analyse(memo->grab().toImage()).background, entry) << memo->name().toStdString();
+        EXPECT_EQ(memo->frameShadow(), QFrame::Sunken);
+    }
 }
 
 TEST_F(SheetTest, StartsWithTheFocusInIntakeAndNoRecalculation)

@@ -148,7 +148,7 @@ protected:
     {
         std::vector<std::string> out;
         for (TCrossEdit* f : sheet->fields())
-            if (!f->OnChange)
+            if (!isInput(f))
                 out.push_back(f->name().toStdString() + "=" + f->Text());
         return out;
     }

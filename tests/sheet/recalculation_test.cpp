@@ -141,12 +141,24 @@ TEST_F(Recalculation, ResultsNeverStartARunAndAnUnchangedSheetWritesNothing)
     recalculations = 0;
     int resultChanges = 0;
     for (TCrossEdit* f : sheet->fields())
-        if (!f->OnChange)
+        if (!isInput(f))
             f->OnChange = [&] { ++resultChanges; };
     // The heading "Tons DM Available" recalculates on a click; nothing changes.
     QTest::mouseClick(sheet->Label22, Qt::LeftButton);
     EXPECT_EQ(resultChanges, 0);
     EXPECT_EQ(text(sheet->a4), "340.5");
+}
+
+TEST_F(Recalculation, TheHeadingTonsDMAvailableRecalculatesOnAClick)
+{
+    // Texts shown without their recalculation, which only the heading's click then runs.
+    sheet->a1->storeText("100");
+    sheet->a2->storeText("1200");
+    QTest::mouseClick(sheet->Label17, Qt::LeftButton);
+    EXPECT_EQ(text(sheet->a4), "0.0") << "another heading does nothing";
+    QTest::mouseClick(sheet->Label22, Qt::LeftButton);
+    EXPECT_EQ(text(sheet->a4), "340.5");
+    EXPECT_EQ(text(sheet->d4), "340.5");
 }
 
 TEST_F(Recalculation, DaysComputesWithWhatIsTypedThenWithItsRewrite)

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -20,7 +22,6 @@ class RowNames : public test::SheetTest {
 protected:
     struct Seen {
         QString title, initial, selected;
-        int maxLength = 0;
     };
 
     // Clicks a description label and lets `answer` work the input box that opens.
@@ -31,7 +32,7 @@ protected:
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
             ASSERT_NE(box, nullptr) << "no input box";
             auto* edit = box->findChild<QLineEdit*>();
-            seen = {box->windowTitle(), edit->text(), edit->selectedText(), edit->maxLength()};
+            seen = {box->windowTitle(), edit->text(), edit->selectedText()};
             answer(box, edit);
         });
         QTest::mouseClick(label, Qt::LeftButton);
@@ -51,8 +52,48 @@ TEST_F(RowNames, OkSetsTheNameExactlyAsTyped)
     EXPECT_EQ(seen.title, "Customized Input Box");
     EXPECT_EQ(seen.initial, QString(11, '_'));
     EXPECT_EQ(seen.selected, seen.initial) << "the current name starts selected";
-    EXPECT_EQ(seen.maxLength, 255);
     EXPECT_EQ(sheet->Label3->caption(), " Bred cows ");
+}
+
+TEST_F(RowNames, AtMost255CanBeTypedAndALongerNameComesBackWhole)
+{
+    // A state file can hold a longer name than the box lets anyone type.
+    const QString loaded(295, 'x');
+    sheet->Label3->setCaption(loaded);
+    rename(sheet->Label3, [](QDialog* box, QLineEdit*) {
+        box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    });
+    EXPECT_EQ(sheet->Label3->caption(), loaded);
+
+    rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
+        edit->end(false);
+        QTest::keyClicks(edit, "yz");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet->Label3->caption(), loaded) << "nothing can be added to it";
+
+    rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
+        QTest::keyClicks(edit, QString(300, 'y'));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(sheet->Label3->caption(), QString(255, 'y'));
+}
+
+TEST_F(RowNames, TheBoxIsWideEnoughForItsTitleAndPrompt)
+{
+    QSize size;
+    int promptWidth = 0;
+    rename(sheet->Label3, [&](QDialog* box, QLineEdit*) {
+        size = box->size();
+        promptWidth = box->findChild<QLabel*>()->sizeHint().width();
+        box->reject();
+    });
+    // A title bar holds an icon and three buttons besides the title, in a bold face.
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics title(titleFont);
+    EXPECT_GE(size.width(), title.horizontalAdvance("Customized Input Box") + 6 * title.height());
+    EXPECT_GE(size.width(), promptWidth);
 }
 
 TEST_F(RowNames, CancelEscapeAndCloseChangeNothing)
@@ -144,6 +185,20 @@ TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
     sheet->show();
     EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
     EXPECT_EQ(sheet->Label47->toolTip(), "click to change description");
+}
+
+TEST_F(RowNames, PrintingHandsTheFocusToNoField)
+{
+    // Without a printer the click still hides and shows the button, and reports the error.
+    qputenv("CUPS_SERVER", "/nonexistent/brindale-no-cups.sock");
+    QTest::mouseClick(sheet->a1, Qt::LeftButton);
+    ASSERT_EQ(sheet->focusedControl(), sheet->a1);
+    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    EXPECT_EQ(errors, QStringList{"There is no default printer currently selected."});
+    EXPECT_TRUE(sheet->Button1->isVisible());
+    for (TCrossEdit* f : sheet->fields())
+        EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << f->name().toStdString();
+    EXPECT_FALSE(sheet->Intake->Typing);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include "Form1.h"
 #include "error_box.h"
+#include "layout_table.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -39,13 +40,24 @@ protected:
         hadTemp ? qputenv("TEMP", oldTemp) : qunsetenv("TEMP");
     }
 
+    // Whether a field is typed into, as the layout says: a test that takes a handler away
+    // must not change which fields count as inputs.
+    static bool isInput(const TCrossEdit* f)
+    {
+        for (const LayoutRow& row : kSheetLayout)
+            if (f->name() == QLatin1String(row.name))
+                return row.group == FieldGroup::Input;
+        ADD_FAILURE() << "not in the layout: " << f->name().toStdString();
+        return false;
+    }
+
     // Counts the recalculations: each one rewrites the sheet in a fixed order, so wrapping
     // the handler of every input is the simplest witness.
     int countRecalculations()
     {
         int* counter = &recalculations;
         for (TCrossEdit* f : sheet->fields())
-            if (f->OnChange)
+            if (isInput(f))
                 f->OnChange = [this, counter] {
                     ++*counter;
                     sheet->a1Change();

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <bit>
 #include <cstdint>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -110,6 +114,48 @@ namespace {
     volatile char junk[4096];
     for (auto& c : junk)
         c = '7';
+}
+
+// Runs fn on a fresh stack every byte of which holds the digit 7, below a gap that keeps it
+// clear of what the thread's start wrote: whatever the conversion reads without having
+// written it reads as digits, wherever the compiler places its buffers.
+std::string onAStackOfDigits(std::string (*fn)())
+{
+    struct Run {
+        std::string (*fn)();
+        std::string result;
+        [[gnu::noinline]] static void* body(void* arg)
+        {
+            volatile char gap[16384];
+            gap[0] = 0;
+            (void)gap[0];
+            auto* run = static_cast<Run*>(arg);
+            run->result = run->fn();
+            return nullptr;
+        }
+    } run{fn, {}};
+    constexpr size_t kSize = size_t{1} << 20;
+    void* stack = std::aligned_alloc(4096, kSize);
+    std::memset(stack, '7', kSize);
+    pthread_attr_t attr;
+    pthread_attr_init(&attr);
+    pthread_attr_setstack(&attr, stack, kSize);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attr, &Run::body, &run) == 0;
+    if (started)
+        pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attr);
+    std::free(stack);
+    return started ? run.result : "no thread";
+}
+
+TEST(FixedPointText, ReadsNothingPastTheNumberTextOnAStackOfDigits)
+{
+    // Both the shortest and the full expansion of the value.
+    EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(2.5, 15, 2, '.'); }), "2.50");
+    EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(1234.5678, 15, 2, '.'); }), "1234.57");
+    EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(1e-7, 15, 9, '.'); }), "0.000000100");
+    EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(3e20, 15, 0, '.'); }), "3E20");
 }
 
 TEST(FixedPointText, ReadsNothingPastTheNumberText)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace brindale {
 namespace {
 
@@ -132,6 +134,8 @@ TEST(KeyDown, PageUpAndPageDownStepTheIntegerReading)
         {"a free text is never stepped", etString, 2, "7", 10, 1, vk::Prior, "7"},
         {"other keys step nothing", etInteger, 0, "7", 10, 1, vk::Left, "7"},
         {"the step wraps like 32-bit arithmetic", etInteger, 0, "2147483646", 2147483647.5, 5, vk::Prior, "-2147483645"},
+        {"a step of the smallest integer wraps up", etInteger, 0, "5", 10, INT32_MIN, vk::Prior, "-2147483643"},
+        {"and wraps down", etInteger, 0, "5", 10, INT32_MIN, vk::Next, "-2147483643"},
     };
     for (const auto& c : cases) {
         test::LoadedField f(c.kind, c.decimals, c.text);
