@@ -70,10 +70,10 @@ private:
     // a label's caption changes, the names that read it are built again.
     void describeForAssistiveTechnology();
     void nameForAssistiveTechnology(const TLabel* changed);
+    void updateDecimalSeparator();
 
     std::string ownStateFolder_;
     bool loadFailed_ = false;
-    void updateDecimalSeparator();
 };
 
 } // namespace brindale

@@ -50,7 +50,7 @@ run() {
   local status=0
   "${runner[@]}" /usr/bin/env -i PATH="$path" STUB_INSTALLED="$work/installed" STUB_LOG="$work/log" \
     bash "$script" "$mode" >"$work/out" 2>"$work/err" || status=$?
-  # apt-get update may come first when this machine has no package lists; it is not the point.
+  # apt-get update comes first; it is not the point.
   local log
   log=$(grep -v ' update ' "$work/log" | sed -E 's/ \(uid [0-9]+\)//' || true)
   local err
@@ -66,12 +66,14 @@ run() {
   fi
 }
 
-run_set="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation fonts-dejavu-core"
+run_set="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev libcups2-dev fonts-liberation fonts-dejavu-core"
 install="apt-get install -y --no-install-recommends"
 run "root, nothing missing: no apt" yes no "$run_set" run 0 "" ""
 run "user, nothing missing: no sudo, no apt" no yes "$run_set" run 0 "" ""
 run "root, one missing: apt-get directly" yes yes "${run_set/ cmake/}" run 0 "$install cmake" ""
+# sudo is asked twice: once to bring the package lists up to date, once to install.
 run "user with sudo: through sudo" no yes "${run_set/ libgl-dev/}" run 0 "sudo
+sudo
 $install libgl-dev" ""
 run "user without sudo: one line naming the packages" no no "${run_set/ cmake ninja-build/}" run 1 "" \
   "install-deps: not root and no sudo; as root, run: apt-get install cmake ninja-build"
