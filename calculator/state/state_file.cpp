@@ -5,15 +5,9 @@
 #include <stdexcept>
 #include <utility>
 
-#ifdef _WIN32
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace brindale {
 
@@ -36,29 +30,13 @@ std::optional<std::string> environment(const char* name)
 
 std::string tempDirectory()
 {
-#ifdef _WIN32
-    for (const char* name : {"TEMP", "TMP"})
-        if (auto v = environment(name))
-            return *v;
-    return "C:\\TEMP";
-#else
     for (const char* name : {"TEMP", "TMP", "TMPDIR"})
         if (auto v = environment(name))
             return *v;
     return "/tmp";
-#endif
 }
 
-std::string stateFilePath(const std::string& directory)
-{
-#ifdef _WIN32
-    return directory + "\\" + kStateFileName;
-#else
-    return directory + "/" + kStateFileName;
-#endif
-}
-
-#ifndef _WIN32
+std::string stateFilePath(const std::string& directory) { return directory + "/" + kStateFileName; }
 
 namespace {
 
@@ -159,52 +137,5 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     if (dir.get() >= 0)
         ::fsync(dir.get());
 }
-
-#else // _WIN32
-
-std::optional<std::string> readStateFile(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    if (ec || !fs::is_regular_file(status))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw cannotOpen(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() > kMaxStateFileSize)
-        throw readError();
-    return bytes;
-}
-
-void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    if (!ec && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
-        throw cannotCreate(path);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw cannotCreate(path);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            throw writeError();
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw writeError();
-    }
-}
-
-#endif
 
 } // namespace brindale

@@ -1,0 +1,239 @@
+// The state file on Windows. Paths travel through the program as UTF-8 and meet the system only
+// as UTF-16: user names, and so TEMP, are often outside the ANSI code page, and a narrow call
+// would turn "José" into "Jos?" and miss the directory.
+#include "state_file.h"
+
+#include <windows.h>
+#include <sddl.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <random>
+#include <stdexcept>
+#include <utility>
+
+namespace brindale {
+
+namespace {
+
+std::runtime_error cannotOpen(const std::string& path) { return std::runtime_error("Cannot open file " + path); }
+std::runtime_error cannotCreate(const std::string& path) { return std::runtime_error("Cannot create file " + path); }
+std::runtime_error readError() { return std::runtime_error("Stream read error"); }
+std::runtime_error writeError() { return std::runtime_error("Stream write error"); }
+
+std::wstring wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::string utf8(const std::wstring& wide)
+{
+    if (wide.empty())
+        return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), out.data(), n, nullptr,
+                          nullptr);
+    return out;
+}
+
+std::wstring environment(const wchar_t* name)
+{
+    std::wstring value(256, L'\0');
+    for (;;) {
+        ::SetLastError(ERROR_SUCCESS);
+        const DWORD n = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+        if (n == 0)
+            return {}; // unset or empty
+        if (n < value.size()) {
+            value.resize(n);
+            return value;
+        }
+        value.resize(n); // n counts the terminator when the buffer was too small
+    }
+}
+
+class Handle {
+public:
+    explicit Handle(HANDLE h) : h_(h) {}
+    ~Handle() { close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    HANDLE get() const { return h_; }
+    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
+    void reset(HANDLE h)
+    {
+        close();
+        h_ = h;
+    }
+    bool close()
+    {
+        if (!valid())
+            return true;
+        return ::CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0;
+    }
+
+private:
+    HANDLE h_;
+};
+
+bool isMissing(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_INVALID_NAME ||
+           error == ERROR_DIRECTORY;
+}
+
+// Only a plain file on a disk counts: not a directory, not a link or junction (which could lead
+// anywhere), not a device or pipe.
+bool isPlainFile(HANDLE h)
+{
+    if (::GetFileType(h) != FILE_TYPE_DISK)
+        return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info))
+        return false;
+    return (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
+}
+
+bool writeAll(HANDLE h, const uint8_t* data, size_t size)
+{
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, 1 << 20));
+        DWORD written = 0;
+        if (!::WriteFile(h, data, chunk, &written, nullptr) || written == 0)
+            return false;
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Full access for this user and nobody else: C:\TEMP, the last resort, is shared by every user.
+// Without the user's SID the file gets the directory's default permissions.
+class OwnerOnly {
+public:
+    OwnerOnly()
+    {
+        HANDLE token = nullptr;
+        if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+            return;
+        DWORD size = 0;
+        ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+        std::vector<uint8_t> user(size);
+        wchar_t* sid = nullptr;
+        if (size && ::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+            ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &sid)) {
+            const std::wstring sddl = L"D:P(A;;FA;;;" + std::wstring(sid) + L")";
+            ::LocalFree(sid);
+            PSECURITY_DESCRIPTOR sd = nullptr;
+            if (::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &sd, nullptr))
+                sd_ = sd;
+        }
+        ::CloseHandle(token);
+        attributes_.nLength = sizeof attributes_;
+        attributes_.lpSecurityDescriptor = sd_;
+        attributes_.bInheritHandle = FALSE;
+    }
+    ~OwnerOnly()
+    {
+        if (sd_)
+            ::LocalFree(sd_);
+    }
+    OwnerOnly(const OwnerOnly&) = delete;
+    OwnerOnly& operator=(const OwnerOnly&) = delete;
+    SECURITY_ATTRIBUTES* get() { return sd_ ? &attributes_ : nullptr; }
+
+private:
+    PSECURITY_DESCRIPTOR sd_ = nullptr;
+    SECURITY_ATTRIBUTES attributes_{};
+};
+
+} // namespace
+
+std::string tempDirectory()
+{
+    for (const wchar_t* name : {L"TEMP", L"TMP"}) {
+        const std::wstring value = environment(name);
+        if (!value.empty())
+            return utf8(value);
+    }
+    return "C:\\TEMP";
+}
+
+std::string stateFilePath(const std::string& directory) { return directory + "\\" + kStateFileName; }
+
+std::optional<std::string> readStateFile(const std::string& path)
+{
+    // FILE_FLAG_OPEN_REPARSE_POINT opens a link itself rather than what it points to, and
+    // isPlainFile then turns it away.
+    Handle h(::CreateFileW(wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!h.valid()) {
+        const DWORD error = ::GetLastError();
+        if (isMissing(error))
+            return std::nullopt;
+        // A directory cannot be opened as a file; it is no file, not a fault.
+        const DWORD attributes = ::GetFileAttributesW(wide(path).c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return std::nullopt;
+        throw cannotOpen(path);
+    }
+    if (!isPlainFile(h.get()))
+        return std::nullopt;
+
+    std::string bytes;
+    char buffer[16384];
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(h.get(), buffer, sizeof buffer, &n, nullptr))
+            throw readError();
+        if (n == 0)
+            break;
+        bytes.append(buffer, n);
+        if (bytes.size() > kMaxStateFileSize)
+            throw readError();
+    }
+    return bytes;
+}
+
+void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
+{
+    const std::wstring target = wide(path);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        throw cannotCreate(path); // a directory holds the name
+
+    OwnerOnly security;
+    std::random_device random;
+    std::wstring temporary;
+    Handle h(INVALID_HANDLE_VALUE);
+    for (int attempt = 0; attempt < 16 && !h.valid(); ++attempt) {
+        wchar_t suffix[16];
+        ::swprintf(suffix, 16, L".%08x", static_cast<unsigned>(random()));
+        temporary = target + suffix;
+        h.reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, security.get(), CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h.valid() && ::GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (!h.valid())
+        throw cannotCreate(path);
+
+    const bool written = writeAll(h.get(), image.data(), image.size()) && ::FlushFileBuffers(h.get()) && h.close();
+    // Renaming replaces the name itself: a link at the path is replaced, never written through.
+    if (!written ||
+        !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        h.close();
+        ::DeleteFileW(temporary.c_str());
+        throw writeError();
+    }
+}
+
+} // namespace brindale

@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Cross-builds Brindale for 64-bit Windows and packs it as a zip a user unpacks and runs.
+#
+#   bash scripts/windows.sh            the zip, in build-windows/
+#   bash scripts/windows.sh --test     the zip, then the Qt-free tests and the whole program
+#                                      under Wine in a private X server
+#   bash scripts/windows.sh --qt-only  only the Windows Qt (the long part)
+#
+# Qt for Windows is built once from Debian's own qt6-base source, with Debian's host Qt of the
+# same version for moc, rcc and uic, into a cache outside the tree (BRINDALE_CACHE, default
+# ~/.cache/brindale); later runs reuse it and only rebuild Brindale. Other caches there: the
+# Windows GoogleTest and the Wine prefix the tests run in.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+mode=zip
+case "${1:-}" in
+  "") ;;
+  --test) mode=test ;;
+  --qt-only) mode=qt ;;
+  *) echo "usage: $0 [--test | --qt-only]" >&2; exit 2 ;;
+esac
+
+cache=${BRINDALE_CACHE:-$HOME/.cache/brindale}
+qt_version=6.4.2
+qt_prefix=$cache/qt-$qt_version-mingw-x86_64
+gtest_prefix=$cache/googletest-mingw-x86_64
+toolchain=$root/cmake/mingw-w64-x86_64.cmake
+jobs=${BRINDALE_JOBS:-$(nproc)}
+build=$root/build-windows
+mingw_sysroot=/usr/x86_64-w64-mingw32
+
+log() { echo "windows.sh: $*"; }
+
+install_deps() {
+  local packages=(
+    cmake ninja-build dpkg-dev zip unzip file
+    g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
+    wine wine64 xvfb xauth xdotool openbox x11-utils imagemagick
+  )
+  local missing=() p status
+  for p in "${packages[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    log "installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update
+    apt-get install -y --no-install-recommends "${missing[@]}"
+  fi
+}
+
+# Debian's qt6-base source, unpacked with Debian's patches, in the cache.
+fetch_qt_source() {
+  local src=$cache/src
+  if [[ -f $src/qt-source-ready ]]; then
+    return
+  fi
+  local list=/etc/apt/sources.list.d/brindale-deb-src.sources
+  if [[ ! -f $list ]]; then
+    log "adding a deb-src entry for bookworm main"
+    cat >"$list" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    apt-get update
+  fi
+  rm -rf "$src"
+  mkdir -p "$src"
+  (cd "$src" && apt-get source qt6-base)
+  touch "$src/qt-source-ready"
+}
+
+qt_source_dir() {
+  find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
+}
+
+# Qt Core, Gui, Widgets, PrintSupport and Network as DLLs, with the Windows platform plugin and
+# the Windows and Fusion styles. Everything the program does not use is off to save build time.
+# Pen-tablet events are off because Debian's source leaves out the tablet header the platform
+# plugin includes; OpenGL is off as a whole input (the feature alone leaves dynamic OpenGL on).
+build_qt() {
+  if [[ -f $qt_prefix/qt-ready ]]; then
+    log "Windows Qt found in $qt_prefix"
+    return
+  fi
+  fetch_qt_source
+  local src qt_build=$cache/qt-build
+  src=$(qt_source_dir)
+  log "building Windows Qt $qt_version from $src (log: $cache/qt-build.log)"
+  local started=$SECONDS
+  cmake -S "$src" -B "$qt_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DBUILD_SHARED_LIBS=ON \
+    -DINPUT_opengl=no \
+    -DFEATURE_tabletevent=OFF \
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
+    -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF \
+    -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+    >>"$cache/qt-build.log" 2>&1
+  nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build.log" 2>&1
+  cmake --install "$qt_build" >>"$cache/qt-build.log" 2>&1
+  touch "$qt_prefix/qt-ready"
+  log "Windows Qt built in $(((SECONDS - started) / 60)) min"
+}
+
+# GoogleTest for the Qt-free tests, from the source Debian ships in libgtest-dev.
+build_gtest() {
+  if [[ -f $gtest_prefix/gtest-ready ]]; then
+    return
+  fi
+  cmake -S /usr/src/googletest -B "$cache/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=OFF >/dev/null
+  cmake --build "$cache/googletest-build" --parallel "$jobs" >/dev/null
+  cmake --install "$cache/googletest-build" >/dev/null
+  touch "$gtest_prefix/gtest-ready"
+}
+
+mkdir -p "$cache"
+install_deps
+if [[ $mode == qt ]]; then
+  build_qt
+  exit 0
+fi
