@@ -35,7 +35,7 @@ log() { echo "windows.sh: $*"; }
 
 install_deps() {
   local packages=(
-    cmake ninja-build dpkg-dev zip unzip file
+    cmake ninja-build dpkg-dev zip unzip file wmctrl
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
     wine wine64 xvfb xauth xdotool openbox x11-utils imagemagick
   )
@@ -135,4 +135,96 @@ install_deps
 if [[ $mode == qt ]]; then
   build_qt
   exit 0
+fi
+
+export WINEPREFIX=$cache/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# A Linux platform name would leave Qt for Windows without a platform.
+unset QT_QPA_PLATFORM
+
+# A Wine prefix of its own; a program started while the fresh prefix's server is still winding
+# down never shows its window, hence the wait.
+wine_prefix() {
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    log "making a Wine prefix in $WINEPREFIX"
+    wineboot -i >/dev/null 2>&1
+  fi
+  wineserver -w
+}
+
+mingw_runtime_dirs() {
+  dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)"
+  echo "$mingw_sysroot/lib"
+}
+
+# The Qt-free value and state tests, cross-built and run under Wine.
+qt_free_tests() {
+  build_gtest
+  local dir=$root/build-windows-tests
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DCMAKE_PREFIX_PATH="$gtest_prefix" \
+    -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+  wine_prefix
+  WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120
+}
+
+version=$(sed -n 's/^project(Brindale VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+package=brindale-$version-windows-x86_64
+zip=$build/$package.zip
+
+build_program() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_FIND_ROOT_PATH="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
+    -DBRINDALE_TESTS=OFF >/dev/null
+  cmake --build "$build" --parallel "$jobs" --target brindale
+}
+
+# The program with every DLL and plugin it loads: Qt's, and the C++ run-time of mingw.
+pack() {
+  local stage=$build/zip/$package
+  rm -rf "$build/zip"
+  mkdir -p "$stage"/{platforms,styles,printsupport}
+  cp "$build/calculator/brindale.exe" "$stage/"
+  x86_64-w64-mingw32-strip "$stage/brindale.exe"
+  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$stage/"
+  cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
+  cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
+  cp "$qt_prefix/plugins/printsupport/windowsprintersupport.dll" "$stage/printsupport/"
+  local d
+  for d in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
+    cp "$(mingw_runtime_dirs | while read -r dir; do [[ -f $dir/$d ]] && echo "$dir/$d"; done | head -n1)" "$stage/"
+  done
+  sed "s/@VERSION@/$version/g" "$root/calculator/packaging/windows-readme.txt" | sed 's/$/\r/' >"$stage/README.txt"
+  check_imports "$stage"
+  rm -f "$zip"
+  (cd "$build/zip" && zip -qr9 "$zip" "$package")
+  log "$zip: $(du -k "$zip" | cut -f1) KiB"
+}
+
+# Every DLL that a file in the zip imports is in the zip or is part of Windows.
+check_imports() {
+  local stage=$1 missing=0 file dll
+  wine_prefix
+  local system32=$WINEPREFIX/drive_c/windows/system32
+  while read -r file; do
+    while read -r dll; do
+      if [[ -z $(find "$stage" "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]]; then
+        echo "windows.sh: $file needs $dll, which is neither in the zip nor part of Windows" >&2
+        missing=1
+      fi
+    done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\s*DLL Name: //p')
+  done < <(find "$stage" -iname '*.exe' -o -iname '*.dll')
+  ((missing == 0))
+}
+
+build_qt
+started=$SECONDS
+build_program
+pack
+log "Brindale built and packed in $((SECONDS - started)) s"
+
+if [[ $mode == test ]]; then
+  qt_free_tests
+  wine_prefix
+  bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_e2e.sh" "$zip"
 fi
