@@ -165,7 +165,12 @@ qt_free_tests() {
     -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
   cmake --build "$dir" --parallel "$jobs"
   wine_prefix
+  # One Wine session for all the tests rather than one started, and waited for, per test. Its
+  # helper processes start here, away from ctest's pipes, which they would otherwise hold open.
+  wineserver -p
+  wine cmd /c exit </dev/null >/dev/null 2>&1
   WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120
+  wineserver -k
 }
 
 version=$(sed -n 's/^project(Brindale VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

@@ -215,8 +215,9 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     std::wstring temporary;
     Handle h(INVALID_HANDLE_VALUE);
     for (int attempt = 0; attempt < 16 && !h.valid(); ++attempt) {
+        // Six characters after the name, as mkstemp makes them on POSIX.
         wchar_t suffix[16];
-        ::swprintf(suffix, 16, L".%08x", static_cast<unsigned>(random()));
+        ::swprintf(suffix, 16, L".%06x", static_cast<unsigned>(random()) & 0xFFFFFFu);
         temporary = target + suffix;
         h.reset(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, security.get(), CREATE_NEW,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
