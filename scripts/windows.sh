@@ -81,7 +81,8 @@ qt_source_dir() {
 }
 
 # Qt Core, Gui, Widgets, PrintSupport and Network as DLLs, with the Windows platform plugin and
-# the Windows and Fusion styles. Everything the program does not use is off to save build time.
+# the Windows, Windows Vista and Fusion styles. Everything the program does not use is off, to
+# save build time (the Direct2D platform plugin alone would add a tenth).
 # Pen-tablet events are off because Debian's source leaves out the tablet header the platform
 # plugin includes; OpenGL is off as a whole input (the feature alone leaves dynamic OpenGL on).
 build_qt() {
@@ -109,7 +110,8 @@ build_qt() {
     -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF \
+    -DFEATURE_direct2d=OFF -DFEATURE_tuiotouch=OFF \
     >>"$cache/qt-build.log" 2>&1
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build.log" 2>&1
   cmake --install "$qt_build" >>"$cache/qt-build.log" 2>&1
