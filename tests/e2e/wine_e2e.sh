@@ -38,6 +38,8 @@ unzip -q "$zip" -d "$work/Program Fïles"
 exe=$(find "$work" -name brindale.exe)
 
 window=
+origin_x=0
+origin_y=0
 start() {
   # A pointer resting where a field will appear would give that field the focus.
   xdotool mousemove 0 0
@@ -47,6 +49,11 @@ start() {
     fail "the window \"Brindale\" did not appear"
   xdotool windowactivate --sync "$window"
   wait_for "the window takes the focus" '[[ $(xdotool getactivewindow) == "$window" ]]'
+  # Where the client area lies on the screen.
+  local info
+  info=$(xwininfo -id "$window")
+  origin_x=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$info")
+  origin_y=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$info")
 }
 
 # Waits up to 20 s for a condition, checking every tenth of a second.
@@ -85,6 +92,22 @@ expect_value() {
     fail "$name is $actual in the state file, not $expected"
 }
 
+# The gaps between the words of a caption drawn at x, y (width w, height 13) of the window, as
+# "narrowest widest": runs of three or more columns without a dark pixel.
+word_gaps() {
+  local x=$1 y=$2 w=$3
+  convert "$work/shot.png" -crop "${w}x13+$((origin_x + x))+$((origin_y + y))" +repage -colorspace gray \
+    -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),[0-9]*: (\([0-9]*\).*/\1 \2/p' |
+    awk '$2 < 128 { ink[$1] = 1; if (first == "" || $1 < first) first = $1; if ($1 > last) last = $1 }
+         END { narrowest = 0; widest = 0; run = 0
+               for (x = first; x <= last + 1; ++x) {
+                 if (!(x in ink)) { ++run; continue }
+                 if (run >= 3) { if (!narrowest || run < narrowest) narrowest = run; if (run > widest) widest = run }
+                 run = 0 }
+               print narrowest, widest }'
+}
+
 # The error boxes titled "brindale": xdotool matches names without regard to case, so the
 # sheet itself is among the hits.
 boxes() { xdotool search --onlyvisible --name '^brindale$' | grep -vx "$window" || true; }
@@ -97,7 +120,13 @@ type_text 40
 keys Tab
 type_text 1000
 keys Tab
-[[ -n $screenshot ]] && import -window root "$screenshot"
+import -window root "$work/shot.png"
+[[ -n $screenshot ]] && cp "$work/shot.png" "$screenshot"
+# A glyph that is not drawn while its room is kept ("Daily DM  ntake at:") leaves one gap
+# between words wider than the others by the glyph's width.
+read -r narrowest widest < <(word_gaps 32 136 150)
+((narrowest > 0)) || fail "no caption \"Daily DM Intake at:\" where the sheet puts it"
+((widest - narrowest <= 1)) || fail "a letter of \"Daily DM Intake at:\" is missing (word gaps $narrowest to $widest pixels)"
 close
 [[ -f $state ]] || fail "no state file in $temp_windows"
 expect_value Intake 0 3
