@@ -91,12 +91,14 @@ build_qt() {
     return
   fi
   fetch_qt_source
+  # The Qt build keeps the toolchain file's path; a copy in the cache outlives this tree.
+  cmp -s "$toolchain" "$cache/mingw-w64-x86_64.cmake" || cp "$toolchain" "$cache/mingw-w64-x86_64.cmake"
   local src qt_build=$cache/qt-build
   src=$(qt_source_dir)
   log "building Windows Qt $qt_version from $src (log: $cache/qt-build.log)"
   local started=$SECONDS
   cmake -S "$src" -B "$qt_build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
     -DQT_HOST_PATH=/usr \
@@ -113,6 +115,7 @@ build_qt() {
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF \
     -DFEATURE_direct2d=OFF -DFEATURE_tuiotouch=OFF \
     >>"$cache/qt-build.log" 2>&1
+  # At the lowest priority: on a shared machine the long build takes only what is left over.
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build.log" 2>&1
   cmake --install "$qt_build" >>"$cache/qt-build.log" 2>&1
   touch "$qt_prefix/qt-ready"
