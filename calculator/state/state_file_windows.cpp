@@ -228,7 +228,12 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
         throw cannotCreate(path);
 
     const bool written = writeAll(h.get(), image.data(), image.size()) && ::FlushFileBuffers(h.get()) && h.close();
-    // Renaming replaces the name itself: a link at the path is replaced, never written through.
+    // Renaming replaces the name itself, so a link to a file is replaced, never written through.
+    // A link to a directory cannot be renamed over; it goes first (the link, not the directory).
+    if (written && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) ==
+            (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+        ::RemoveDirectoryW(target.c_str());
     if (!written ||
         !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         h.close();

@@ -135,15 +135,28 @@ TEST_F(StateFile, ADirectoryAtThePathIsNoFileAndCannotBeReplaced)
 
 TEST_F(StateFile, ALinkAtThePathIsNeitherReadNorWrittenThrough)
 {
-    const fs::path target = dir / L"precious";
-    put(target, "do not touch");
-    if (!::CreateSymbolicLinkW(native().c_str(), target.c_str(), 0))
-        GTEST_SKIP() << "no symbolic links here (error " << ::GetLastError() << ")";
-    EXPECT_FALSE(readStateFile(path).has_value());
-    writeStateFile(path, image("state"));
-    EXPECT_EQ(slurp(target), "do not touch");
-    EXPECT_FALSE(fs::is_symlink(native()));
-    EXPECT_EQ(slurp(native()), "state");
+    const fs::path file = dir / L"precious";
+    const fs::path folder = dir / L"precious folder";
+    put(file, "do not touch");
+    fs::create_directory(folder);
+    put(folder / L"inside", "do not touch");
+    const struct {
+        const fs::path& target;
+        DWORD flags;
+    } cases[] = {{file, 0}, {folder, SYMBOLIC_LINK_FLAG_DIRECTORY}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        fs::remove(native());
+        if (!::CreateSymbolicLinkW(native().c_str(), c.target.c_str(), c.flags))
+            GTEST_SKIP() << "no symbolic links here (error " << ::GetLastError() << ")";
+        EXPECT_FALSE(readStateFile(path).has_value());
+        writeStateFile(path, image("state"));
+        EXPECT_FALSE(fs::is_symlink(native()));
+        EXPECT_EQ(slurp(native()), "state");
+    }
+    EXPECT_EQ(slurp(file), "do not touch");
+    EXPECT_EQ(slurp(folder / L"inside"), "do not touch");
+    EXPECT_EQ(entries(), 3);
 }
 
 TEST_F(StateFile, AFileLargerThanAStateFileCanBeIsAReadError)
