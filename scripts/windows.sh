@@ -5,6 +5,7 @@
 #   bash scripts/windows.sh --test     the zip, then the Qt-free tests and the whole program
 #                                      under Wine in a private X server
 #   bash scripts/windows.sh --qt-only  only the Windows Qt (the long part)
+#   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine
 #
 # Qt for Windows is built once from Debian's own qt6-base source, with Debian's host Qt of the
 # same version for moc, rcc and uic, into a cache outside the tree (BRINDALE_CACHE, default
@@ -19,7 +20,8 @@ case "${1:-}" in
   "") ;;
   --test) mode=test ;;
   --qt-only) mode=qt ;;
-  *) echo "usage: $0 [--test | --qt-only]" >&2; exit 2 ;;
+  --qt-free-tests) mode=qt-free-tests ;;
+  *) echo "usage: $0 [--test | --qt-only | --qt-free-tests]" >&2; exit 2 ;;
 esac
 
 cache=${BRINDALE_CACHE:-$HOME/.cache/brindale}
@@ -227,6 +229,11 @@ check_imports() {
   ((missing == 0))
 }
 
+if [[ $mode == test || $mode == qt-free-tests ]]; then
+  qt_free_tests
+  [[ $mode == test ]] || exit 0
+fi
+
 build_qt
 started=$SECONDS
 build_program
@@ -234,7 +241,6 @@ pack
 log "Brindale built and packed in $((SECONDS - started)) s"
 
 if [[ $mode == test ]]; then
-  qt_free_tests
   wine_prefix
-  bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_e2e.sh" "$zip"
+  bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_e2e.sh" "$zip" "$build/wine-e2e.png"
 fi
