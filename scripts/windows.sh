@@ -39,7 +39,7 @@ install_deps() {
   local packages=(
     cmake ninja-build dpkg-dev zip unzip file wmctrl
     g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
-    wine wine64 xvfb xauth xdotool openbox x11-utils imagemagick
+    wine wine64 fonts-liberation xvfb xauth xdotool openbox x11-utils imagemagick
   )
   local missing=() p status
   for p in "${packages[@]}"; do

@@ -4,9 +4,9 @@ namespace toolkit {
 
 namespace {
 
-QFont face(const QString& family, int pixelHeight, bool bold)
+QFont face(const QStringList& families, int pixelHeight, bool bold)
 {
-    QFont f(family);
+    QFont f(families);
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
@@ -17,13 +17,23 @@ QFont face(const QString& family, int pixelHeight, bool bold)
 
 #ifdef Q_OS_WIN
 
-QFont sheetFont(int pixelHeight, bool bold) { return face(QStringLiteral("MS Sans Serif"), pixelHeight, bold); }
+// Where Windows lacks a face (Wine has neither), Liberation Sans, which has Arial's metrics,
+// stands in as it does elsewhere, rather than whatever the system's fallback happens to be.
+QFont sheetFont(int pixelHeight, bool bold)
+{
+    const QStringList families = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans")};
+    return face(families, pixelHeight, bold);
+}
 
-QFont headingFont(int pixelHeight, bool bold) { return face(QStringLiteral("Arial"), pixelHeight, bold); }
+QFont headingFont(int pixelHeight, bool bold)
+{
+    return face({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, pixelHeight, bold);
+}
 
 #else
 
-QFont sheetFont(int pixelHeight, bool bold) { return face(QStringLiteral("Liberation Sans"), pixelHeight, bold); }
+QFont sheetFont(int pixelHeight, bool bold) { return face({QStringLiteral("Liberation Sans")}, pixelHeight, bold); }
 
 QFont headingFont(int pixelHeight, bool bold) { return sheetFont(pixelHeight, bold); }
 
