@@ -54,7 +54,7 @@ void styleLabel(TLabel* label, LabelStyle style)
         label->setTextColor(toolkit::colorFromBgr(clTeal));
         return;
     case LabelStyle::Heading:
-        label->setFont(toolkit::sheetFont(21, true));
+        label->setFont(toolkit::headingFont(21, true));
         label->setTextColor(toolkit::colorFromBgr(clTeal));
         return;
     }

@@ -5,14 +5,42 @@
 
 namespace toolkit {
 
-QFont sheetFont(int pixelHeight, bool bold)
+namespace {
+
+QFont face(const QStringList& families, int pixelHeight, bool bold)
 {
-    QFont f(QStringLiteral("Liberation Sans"));
+    QFont f(families);
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
     return f;
 }
+
+} // namespace
+
+#ifdef Q_OS_WIN
+
+// Where Windows lacks a face (Wine has neither), Liberation Sans, which has Arial's metrics,
+// stands in as it does elsewhere, rather than whatever the system's fallback happens to be.
+QFont sheetFont(int pixelHeight, bool bold)
+{
+    const QStringList families = {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                                  QStringLiteral("Liberation Sans")};
+    return face(families, pixelHeight, bold);
+}
+
+QFont headingFont(int pixelHeight, bool bold)
+{
+    return face({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, pixelHeight, bold);
+}
+
+#else
+
+QFont sheetFont(int pixelHeight, bool bold) { return face({QStringLiteral("Liberation Sans")}, pixelHeight, bold); }
+
+QFont headingFont(int pixelHeight, bool bold) { return sheetFont(pixelHeight, bold); }
+
+#endif
 
 QColor colorFromBgr(int bgr)
 {

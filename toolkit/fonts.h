@@ -1,6 +1,6 @@
-// Fonts of the sheet. The layout was drawn for a small sans-serif face of 11 pixels and a
-// heading face of 21 pixels; Liberation Sans has the metrics of the usual heading face and
-// stands in for both.
+// Fonts of the sheet. The layout was drawn for a small sans-serif face of 11 pixels ("MS Sans
+// Serif") and a heading face of 21 pixels ("Arial"). Windows has both; elsewhere Liberation
+// Sans, which has the metrics of the heading face, stands in for both.
 #pragma once
 
 #include <QColor>
@@ -9,6 +9,9 @@
 namespace toolkit {
 
 QFont sheetFont(int pixelHeight = 11, bool bold = false);
+
+// The face of the sheet's title.
+QFont headingFont(int pixelHeight, bool bold);
 
 // A colour stored as 0x00BBGGRR.
 QColor colorFromBgr(int bgr);

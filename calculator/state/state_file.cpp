@@ -1,3 +1,4 @@
+// The state file on POSIX systems.
 #include "state_file.h"
 
 #include <cerrno>
@@ -5,16 +6,10 @@
 #include <stdexcept>
 #include <utility>
 
-#ifdef _WIN32
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
 
 namespace brindale {
 
@@ -37,12 +32,6 @@ std::optional<std::string> environment(const char* name)
 
 StateLocation stateLocation()
 {
-#ifdef _WIN32
-    for (const char* name : {"TEMP", "TMP"})
-        if (auto v = environment(name))
-            return {*v, false, {}};
-    return {"C:\\TEMP", false, {}};
-#else
     for (const char* name : {"TEMP", "TMP"})
         if (auto v = environment(name))
             return {*v, false, {}};
@@ -68,21 +57,11 @@ StateLocation stateLocation()
         return {*own, true, former};
     }
     return {tmpdir.value_or("/tmp"), false, {}};
-#endif
 }
 
 std::string tempDirectory() { return stateLocation().directory; }
 
-std::string stateFilePath(const std::string& directory)
-{
-#ifdef _WIN32
-    return directory + "\\" + kStateFileName;
-#else
-    return directory + "/" + kStateFileName;
-#endif
-}
-
-#ifndef _WIN32
+std::string stateFilePath(const std::string& directory) { return directory + "/" + kStateFileName; }
 
 namespace {
 
@@ -242,83 +221,5 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
         ::fsync(dir.get());
     removeLeftoverTemporaries(path);
 }
-
-#else // _WIN32
-
-void makeStateFolder(const std::string& directory)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
-}
-
-std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
-{
-    if (auto bytes = readStateFile(path))
-        return bytes;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
-        return std::nullopt;
-    for (const std::string& former : formerFiles)
-        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(former, ec)))
-            return readStateFile(former);
-    return std::nullopt;
-}
-
-void setAsideUnreadable(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::exists(fs::symlink_status(path, ec)))
-        return;
-    fs::remove(path + ".bad", ec);
-    fs::rename(path, path + ".bad", ec);
-    if (ec)
-        throw cannotCreate(path);
-}
-
-std::optional<std::string> readStateFile(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    if (ec || !fs::is_regular_file(status))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw cannotOpen(path);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad() || bytes.size() > kMaxStateFileSize)
-        throw readError();
-    return bytes;
-}
-
-void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
-{
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const auto status = fs::symlink_status(path, ec);
-    if (!ec && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status))
-        throw cannotCreate(path);
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out)
-            throw cannotCreate(path);
-        out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            fs::remove(temporary, ec);
-            throw writeError();
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        throw writeError();
-    }
-}
-
-#endif
 
 } // namespace brindale

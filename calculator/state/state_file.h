@@ -5,6 +5,9 @@
 // regular file of this user counts as no file. Saving writes the whole image to a new file
 // beside the old one (owner-only permissions), flushes it to disk, and renames it over the
 // old name, so a failed save leaves the old file exactly as it was.
+//
+// Paths are UTF-8. On Windows they reach the system as UTF-16, a link or junction (any reparse
+// point) counts as no file, and "this user" is not checked: TEMP is the user's own there.
 #pragma once
 
 #include <cstdint>
