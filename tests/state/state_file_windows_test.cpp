@@ -186,5 +186,40 @@ TEST_F(StateFile, ASaveThatCannotBePutInPlaceLeavesTheOldFileAsItWas)
     EXPECT_EQ(entries(), 1);
 }
 
+TEST_F(StateFile, AnUnreadableFileIsSetAsideByRenameReplacingAnEarlierOne)
+{
+    EXPECT_NO_THROW(setAsideUnreadable(path)) << "nothing there is no error";
+    put(native(), "first");
+    setAsideUnreadable(path);
+    put(native(), "second");
+    setAsideUnreadable(path);
+    EXPECT_FALSE(fs::exists(native()));
+    EXPECT_EQ(slurp(dir / (std::wstring(native().filename()) + L".bad")), "second");
+}
+
+TEST_F(StateFile, ASaveRemovesLeftoversOfEarlierSavesOnly)
+{
+    const std::wstring name = native().filename();
+    put(dir / (name + L".0a1b2c"), "killed half-way");
+    put(dir / (name + L".lock"), "kept");
+    put(dir / (name + L".0a1b2c3"), "kept");
+    fs::create_directory(dir / (name + L".abcdef"));
+    writeStateFile(path, image("new"));
+    EXPECT_FALSE(fs::exists(dir / (name + L".0a1b2c")));
+    EXPECT_TRUE(fs::exists(dir / (name + L".lock")));
+    EXPECT_TRUE(fs::exists(dir / (name + L".0a1b2c3")));
+    EXPECT_TRUE(fs::is_directory(dir / (name + L".abcdef")));
+    EXPECT_EQ(slurp(native()), "new");
+}
+
+TEST_F(StateFile, AnEmptyPlaceLoadsTheFirstFormerFileOnce)
+{
+    const fs::path former = dir / L"old.tmp";
+    put(former, "old sheet");
+    EXPECT_EQ(readStateFile(path, {utf8(dir / L"none.tmp"), utf8(former)}).value(), "old sheet");
+    put(native(), "new sheet");
+    EXPECT_EQ(readStateFile(path, {utf8(former)}).value(), "new sheet");
+}
+
 } // namespace
 } // namespace brindale

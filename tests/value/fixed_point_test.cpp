@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <pthread.h>
+#endif
 
 #include <bit>
 #include <cstdint>
@@ -116,6 +118,9 @@ namespace {
         c = '7';
 }
 
+#ifndef _WIN32
+// Threads are given a stack of the test's own only where POSIX threads allow it.
+
 // Runs fn on a fresh stack every byte of which holds the digit 7, below a gap that keeps it
 // clear of what the thread's start wrote: whatever the conversion reads without having
 // written it reads as digits, wherever the compiler places its buffers.
@@ -157,6 +162,7 @@ TEST(FixedPointText, ReadsNothingPastTheNumberTextOnAStackOfDigits)
     EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(1e-7, 15, 9, '.'); }), "0.000000100");
     EXPECT_EQ(onAStackOfDigits([] { return fixedPointText(3e20, 15, 0, '.'); }), "3E20");
 }
+#endif
 
 TEST(FixedPointText, ReadsNothingPastTheNumberText)
 {
