@@ -8,12 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
 
-bash scripts/build.sh build -DBUILD_TESTING=ON
+# Warnings are errors here, so the tree stays as clean as it is.
+bash scripts/build.sh build -DBUILD_TESTING=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build --output-on-failure --timeout 300
 
-bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON
+bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300
 
 CC=clang CXX=clang++ bash scripts/build.sh build-fuzz -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_FUZZ=ON \
-  -DBRINDALE_BENCHMARKS=OFF
+  -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON
 ctest --test-dir build-fuzz --output-on-failure --timeout 600 -R '^fuzz\.'
