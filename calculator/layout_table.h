@@ -74,6 +74,4 @@ struct NoteText {
 
 extern const std::array<NoteText, 3> kNoteTexts;
 
-inline constexpr const char* kDescriptionHint = "click to change description";
-
 } // namespace brindale
