@@ -3,6 +3,7 @@
 #include "error_box.h"
 #include "fonts.h"
 #include "layout_table.h"
+#include "messages.h"
 #include "recalculation.h"
 
 #include <QImage>
@@ -74,7 +75,7 @@ TForm1::TForm1()
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
     // A save that fails must never trap the user in the program.
-    OnCloseFailed = [] { return toolkit::askYesNo(QStringLiteral("Close without saving?")); };
+    OnCloseFailed = [] { return toolkit::askYesNo(QString::fromUtf8(messages::kCloseWithoutSaving)); };
     OnLocaleChange = [this] { updateDecimalSeparator(); };
 }
 
@@ -122,7 +123,7 @@ void TForm1::createControls()
             l->setCaption(QString::fromUtf8(row.text));
             l->setAutoSize(row.autoSize);
             if (row.click == Click::RenameRow) {
-                l->setToolTip(QString::fromLatin1(kDescriptionHint));
+                l->setToolTip(QString::fromUtf8(messages::kDescriptionHint));
                 l->OnClick = [this](TLabel* sender) { Label3Click(sender); };
             } else if (row.click == Click::Recalculate) {
                 l->OnClick = [this](TLabel*) { a1Change(); };

@@ -4,6 +4,7 @@
 #include "Form1.h"
 
 #include "layout_table.h"
+#include "messages.h"
 
 #include <algorithm>
 
@@ -92,7 +93,7 @@ void TForm1::describeForAssistiveTechnology()
                                             ? QStringLiteral("Input, %1").arg(decimalsText(field->Decimals))
                                             : QStringLiteral("Read-only result, %1").arg(decimalsText(field->Decimals)));
         if (n.rowNumber > 0)
-            (this->*n.row)->setAccessibleDescription(QString::fromLatin1(kDescriptionHint));
+            (this->*n.row)->setAccessibleDescription(QString::fromUtf8(messages::kDescriptionHint));
     }
     for (const NoteText& note : kNoteTexts)
         (this->*note.memo)->setAccessibleName(QString::fromUtf8(note.title));

@@ -22,7 +22,8 @@ enum class FieldGroup : uint8_t {
 
 enum class LabelStyle : uint8_t { Plain, Green, Bold, TealBold, Heading };
 
-enum class Click : uint8_t { None, Recalculate, RenameRow, Print };
+// What clicking a label does; the one button always prints.
+enum class Click : uint8_t { None, Recalculate, RenameRow };
 
 struct LayoutRow {
     const char* name;
@@ -36,7 +37,7 @@ struct LayoutRow {
     const char* text = ""; // a field's default text, a label's or button's caption
     FieldGroup group = FieldGroup::None;
     int decimals = 0;
-    bool readOnly = false;
+    bool readOnly = false; // fields only: the note boxes are read-only by nature
     int tabOrder = 0;
     bool tabStop = true;
     bool rightJustified = false;
@@ -72,7 +73,5 @@ struct NoteText {
 };
 
 extern const std::array<NoteText, 3> kNoteTexts;
-
-inline constexpr const char* kDescriptionHint = "click to change description";
 
 } // namespace brindale

@@ -1,6 +1,7 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
 #include "Form1.h"
 #include "error_box.h"
+#include "messages.h"
 #include "session_end.h"
 #include "single_instance.h"
 #include "state_file.h"
@@ -23,7 +24,7 @@ bool haveADisplay()
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v)
             return true;
-    std::fputs("Brindale needs a graphical desktop: neither DISPLAY nor WAYLAND_DISPLAY is set.\n", stderr);
+    std::fprintf(stderr, "%s%s.\n", brindale::messages::kNeedsDesktop, brindale::messages::kNoDisplayNamed);
     return false;
 #endif
 }
@@ -40,8 +41,8 @@ void explainAFailedStart(QtMsgType type, const QMessageLogContext& context, cons
             const char* v = std::getenv(name);
             return v && *v ? std::string(v) : std::string("not set");
         };
-        std::fprintf(stderr, "Brindale needs a graphical desktop: none could be reached (DISPLAY %s, WAYLAND_DISPLAY %s).\n",
-                     value("DISPLAY").c_str(), value("WAYLAND_DISPLAY").c_str());
+        std::fprintf(stderr, "%s%s.\n", brindale::messages::kNeedsDesktop,
+                     brindale::messages::noDisplayReached(value("DISPLAY"), value("WAYLAND_DISPLAY")).c_str());
         std::_Exit(1);
     }
     qtMessages(type, context, message);
@@ -85,7 +86,7 @@ int main(int argc, char* argv[])
     if (instance.outcome() == toolkit::SingleInstance::Outcome::Raised)
         return 0;
     if (instance.outcome() == toolkit::SingleInstance::Outcome::Unreachable) {
-        toolkit::showError(QStringLiteral("The calculator is already open"));
+        toolkit::showError(QString::fromUtf8(brindale::messages::kAlreadyOpen));
         return 1;
     }
 

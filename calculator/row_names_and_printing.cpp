@@ -3,12 +3,13 @@
 
 #include "form_printer.h"
 #include "input_box.h"
+#include "messages.h"
 
 namespace brindale {
 
 void TForm1::Label3Click(TLabel* sender)
 {
-    if (auto name = toolkit::inputBox(QStringLiteral("Customized Input Box"), QStringLiteral("New name"),
+    if (auto name = toolkit::inputBox(QString::fromUtf8(messages::kRenameRowTitle), QString::fromUtf8(messages::kRenameRowPrompt),
                                       sender->caption()))
         sender->setCaption(*name);
 }

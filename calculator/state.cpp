@@ -3,6 +3,7 @@
 // it closes.
 #include "Form1.h"
 
+#include "messages.h"
 #include "state_codec.h"
 #include "state_file.h"
 
@@ -45,7 +46,7 @@ void TForm1::FormShow()
     const std::vector<TLabel*> all = labels();
     for (size_t k = 0; k < all.size(); ++k) {
         if (k >= state.captions.size())
-            throw std::runtime_error("List index out of bounds (" + std::to_string(k) + ")");
+            throw std::runtime_error(messages::listIndexOutOfBounds(static_cast<int>(k)));
         all[k]->setCaption(QString::fromStdString(state.captions[k]));
     }
     loadFailed_ = false;

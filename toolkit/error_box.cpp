@@ -1,5 +1,8 @@
 #include "error_box.h"
 
+// Header-only and Qt-free: the wording of the messages, shared with the value logic.
+#include "../numeric_field/value/messages.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -69,7 +72,7 @@ bool guarded(const std::function<void()>& fn)
     } catch (const std::exception& e) {
         showError(QString::fromUtf8(e.what()));
     } catch (...) {
-        showError(QStringLiteral("Unexpected error"));
+        showError(QString::fromUtf8(brindale::messages::kUnexpectedError));
     }
     return false;
 }
@@ -82,7 +85,7 @@ bool guardedUnattended(const std::function<void()>& fn)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), qPrintable(errorBoxText(QString::fromUtf8(e.what()))));
     } catch (...) {
-        std::fprintf(stderr, "%s: Unexpected error\n", qPrintable(applicationTitle()));
+        std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), brindale::messages::kUnexpectedError);
     }
     return false;
 }

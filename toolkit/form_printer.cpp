@@ -1,5 +1,8 @@
 #include "form_printer.h"
 
+// Header-only and Qt-free: the wording of the messages, shared with the value logic.
+#include "../numeric_field/value/messages.h"
+
 #include <QPainter>
 #include <QPixmap>
 #include <QPrinter>
@@ -18,11 +21,11 @@ void printFormImage(QWidget* form)
 {
     const QPrinterInfo target = QPrinterInfo::defaultPrinter();
     if (target.isNull())
-        throw std::runtime_error("There is no default printer currently selected");
+        throw std::runtime_error(brindale::messages::kNoDefaultPrinter);
 
     QPrinter printer(target, QPrinter::HighResolution);
     if (!printer.isValid())
-        throw std::runtime_error("Printer selected is not valid");
+        throw std::runtime_error(brindale::messages::kPrinterNotValid);
 
     // The client area as drawn, at screen pixels.
     const QPixmap image = form->grab();
@@ -30,7 +33,7 @@ void printFormImage(QWidget* form)
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("Printer selected is not valid");
+        throw std::runtime_error(brindale::messages::kPrinterNotValid);
     const QRectF target_rect(0, 0, image.width() * printer.logicalDpiX() / screenDpi,
                              image.height() * printer.logicalDpiY() / form->logicalDpiY());
     painter.drawPixmap(target_rect, image, QRectF(image.rect()));
@@ -39,7 +42,7 @@ void printFormImage(QWidget* form)
     // The job is handed to the queue as the painter ends, and Qt keeps quiet when the queue
     // refuses it: CUPS still knows how the hand-over went.
     if (cupsLastError() >= IPP_STATUS_REDIRECTION_OTHER_SITE)
-        throw std::runtime_error("Printer selected is not valid");
+        throw std::runtime_error(brindale::messages::kPrinterNotValid);
 #endif
 }
 

@@ -1,6 +1,9 @@
 // The state file on POSIX systems.
 #include "state_file.h"
 
+// Header-only and Qt-free: the wording of the messages, shared with the value logic.
+#include "../../numeric_field/value/messages.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -15,10 +18,10 @@ namespace brindale {
 
 namespace {
 
-std::runtime_error cannotOpen(const std::string& path) { return std::runtime_error("Cannot open file " + path); }
-std::runtime_error cannotCreate(const std::string& path) { return std::runtime_error("Cannot create file " + path); }
-std::runtime_error readError() { return std::runtime_error("Stream read error"); }
-std::runtime_error writeError() { return std::runtime_error("Stream write error"); }
+std::runtime_error cannotOpen(const std::string& path) { return std::runtime_error(messages::cannotOpenFile(path)); }
+std::runtime_error cannotCreate(const std::string& path) { return std::runtime_error(messages::cannotCreateFile(path)); }
+std::runtime_error readError() { return std::runtime_error(messages::kStreamReadError); }
+std::runtime_error writeError() { return std::runtime_error(messages::kStreamWriteError); }
 
 std::optional<std::string> environment(const char* name)
 {

@@ -2,6 +2,8 @@
 // error box; the box adds the closing full stop, so no message here ends with one.
 #pragma once
 
+#include "messages.h"
+
 #include <stdexcept>
 #include <string>
 
@@ -16,23 +18,23 @@ public:
 // A number read or computed beyond the range of a double.
 class OverflowError : public std::runtime_error {
 public:
-    OverflowError() : std::runtime_error("Floating point overflow") {}
+    OverflowError() : std::runtime_error(messages::kFloatOverflow) {}
 };
 
 // A signalling not-a-number handed to a field, or a NaN rounded to an integer.
 class InvalidOpError : public std::runtime_error {
 public:
-    InvalidOpError() : std::runtime_error("Invalid floating point operation") {}
+    InvalidOpError() : std::runtime_error(messages::kInvalidFloatOperation) {}
 };
 
 inline ConvertError notAValidFloat(const std::string& text)
 {
-    return ConvertError("'" + text + "' is not a valid floating point value");
+    return ConvertError(messages::notAValidFloat(text));
 }
 
 inline ConvertError notAValidInteger(const std::string& text)
 {
-    return ConvertError("'" + text + "' is not a valid integer value");
+    return ConvertError(messages::notAValidInteger(text));
 }
 
 } // namespace brindale

@@ -1,6 +1,7 @@
 // The whole program as a user meets it: the real binary in an X server with a window manager,
 // typed into with xdotool and closed through the window manager.
 #include "state_codec.h"
+#include "../../numeric_field/value/messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -199,7 +200,7 @@ TEST_F(Program, ReopeningBringsBackTheFiguresAndTheRowNames)
     keys({"Tab"});
     pointAt(24 + 40, 232 + 6); // the description label of the first cattle row
     xdotool({"click", "1"});
-    const QString box = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Customized Input Box$"});
+    const QString box = xdotool({"search", "--sync", "--onlyvisible", "--name", QString("^%1$").arg(messages::kRenameRowTitle)});
     ASSERT_FALSE(box.isEmpty());
     EXPECT_FALSE(canMaximise(box)) << "a box of fixed size";
     xdotool({"windowactivate", "--sync", box});

@@ -2,6 +2,7 @@
 #include "Form1.h"
 #include "error_box.h"
 #include "layout_table.h"
+#include "messages.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -120,7 +121,7 @@ TEST_F(Printing, ARefusedJobIsReportedAndTheButtonComesBack)
 {
     ASSERT_FALSE(qEnvironmentVariable("BRINDALE_QUEUE_REJECTS").isEmpty()) << "run through with_cupsd.sh";
     QTest::mouseClick(sheet->Button1, Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList{"Printer selected is not valid."});
+    EXPECT_EQ(errors, QStringList{QString(messages::kPrinterNotValid) + "."});
     EXPECT_TRUE(sheet->Button1->isVisible());
 }
 
@@ -128,7 +129,7 @@ TEST_F(Printing, ARefusedJobIsReportedAndTheButtonComesBack)
 TEST_F(Printing, NoDefaultPrinterIsReportedAndTheButtonComesBack)
 {
     QTest::mouseClick(sheet->Button1, Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList{"There is no default printer currently selected."});
+    EXPECT_EQ(errors, QStringList{QString(messages::kNoDefaultPrinter) + "."});
     EXPECT_TRUE(sheet->Button1->isVisible());
 }
 

@@ -2,6 +2,7 @@
 // file-size limit, twice on one sheet, ended by a signal. It runs on the offscreen platform;
 // the state file and the exit tell what it did.
 #include "state_codec.h"
+#include "../../numeric_field/value/messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -88,10 +89,10 @@ TEST_F(Program, WithoutADisplayItSaysWhatIsMissingAndExits)
 {
     struct Case {
         const char* display; // nullptr: not set
-        const char* said;
+        std::string said;
     } cases[] = {
-        {nullptr, "neither DISPLAY nor WAYLAND_DISPLAY is set"},
-        {":987", "none could be reached (DISPLAY :987, WAYLAND_DISPLAY not set)"},
+        {nullptr, messages::kNoDisplayNamed},
+        {":987", messages::noDisplayReached(":987", "not set")},
     };
     for (const Case& c : cases) {
         QProcessEnvironment env = environment();
@@ -104,7 +105,8 @@ TEST_F(Program, WithoutADisplayItSaysWhatIsMissingAndExits)
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c.said;
         EXPECT_EQ(p->exitCode(), 1) << c.said;
         const QString err = QString::fromUtf8(p->readAllStandardError());
-        EXPECT_TRUE(err.contains(QString("Brindale needs a graphical desktop: ") + c.said)) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString(messages::kNeedsDesktop) + QString::fromStdString(c.said)))
+            << err.toStdString();
         EXPECT_FALSE(err.contains("Reinstalling")) << err.toStdString();
     }
 }
@@ -145,7 +147,7 @@ TEST_F(Program, AFileSizeLimitFailsTheSaveInsteadOfKillingTheProgram)
     endWith(p, SIGTERM);
     EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << "killed by SIGXFSZ";
     const QString err = QString::fromUtf8(p->readAllStandardError());
-    EXPECT_TRUE(err.contains("Stream write error.")) << err.toStdString();
+    EXPECT_TRUE(err.contains(QString(messages::kStreamWriteError) + ".")) << err.toStdString();
     EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(statePath()));
 }

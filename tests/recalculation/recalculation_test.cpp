@@ -1,5 +1,6 @@
 // The recalculation on plain text holders: the sheet's 72 fields without a window.
 #include "errors.h"
+#include "messages.h"
 #include "plain_host.h"
 #include "recalculation.h"
 
@@ -209,7 +210,7 @@ TEST(Recalculation, AnUnreadableInputEndsTheRunAtTheStepThatReadsIt)
             recalculate(sheet.fields);
             ADD_FAILURE() << "E was read";
         } catch (const ConvertError& e) {
-            EXPECT_STREQ(e.what(), "'E' is not a valid floating point value");
+            EXPECT_EQ(e.what(), messages::notAValidFloat("E"));
         }
         EXPECT_EQ(sheet.written, firstSteps(done));
         EXPECT_EQ(sheet.text(kWriteOrder[done]), kStale);
@@ -251,7 +252,7 @@ TEST(Recalculation, AStepReadsItsOperandsInOrder)
             recalculate(sheet.fields);
             ADD_FAILURE() << "nothing raised";
         } catch (const ConvertError& e) {
-            EXPECT_EQ(e.what(), "'" + std::string(c.first.text) + "' is not a valid floating point value");
+            EXPECT_EQ(e.what(), messages::notAValidFloat(c.first.text));
         }
     }
 }
@@ -315,7 +316,7 @@ TEST(Recalculation, OverflowEndsTheRunAndTheStepThatOverflowsWritesNothing)
             recalculate(sheet.fields);
             ADD_FAILURE() << "nothing raised";
         } catch (const OverflowError& e) {
-            EXPECT_STREQ(e.what(), "Floating point overflow");
+            EXPECT_STREQ(e.what(), messages::kFloatOverflow);
         }
         EXPECT_EQ(sheet.written, firstSteps(c.stepsBefore));
         EXPECT_EQ(sheet.text(kWriteOrder[c.stepsBefore]), kStale) << "the step that overflows writes nothing";

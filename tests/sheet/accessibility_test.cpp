@@ -1,5 +1,6 @@
 // What a screen reader hears, read through Qt's accessibility interface on the real sheet.
 #include "sheet_fixture.h"
+#include "messages.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -74,13 +75,13 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsBlockRowAndColumn)
 TEST_F(Accessibility, RenamingARowRenamesItsFieldsAndItsLabel)
 {
     EXPECT_EQ(name(sheet->Label3), "Current Head On-Hand, row 1 name: none");
-    EXPECT_EQ(description(sheet->Label3), "click to change description");
+    EXPECT_EQ(description(sheet->Label3), messages::kDescriptionHint);
 
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr) << "no input box";
         auto* edit = box->findChild<QLineEdit*>();
-        EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), "New name");
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(edit)->text(QAccessible::Name), messages::kRenameRowPrompt);
         edit->setText(" &Heifers  ");
         box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });

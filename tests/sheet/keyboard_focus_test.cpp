@@ -1,6 +1,7 @@
 #include "sheet_fixture.h"
 
 #include "fonts.h"
+#include "messages.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -240,7 +241,7 @@ TEST_F(KeyboardAndFocus, ALoneEIsReportedWhenTheRecalculationReadsIt)
     QTest::keyClick(sheet->Days, Qt::Key_Tab);
     ASSERT_EQ(sheet->a1->selectedText(), "0");
     QTest::keyClick(sheet->a1, Qt::Key_E);
-    EXPECT_EQ(errors, QStringList{"'E' is not a valid floating point value."});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::notAValidFloat("E")) + "."});
     EXPECT_EQ(text(sheet->a1), "E");
 }
 
@@ -303,7 +304,7 @@ TEST_F(FocusLifecycle, ALocaleChangeReachesTheFieldsAtTheirNextKind)
     // recalculates while the other fields still hold texts with a point. The first of them
     // read is refused, which ends the rewrite too, until each is typed again.
     toolkit::guarded([&] { sheet->Intake->SetEditType(TEditType::etFloat); });
-    EXPECT_EQ(errors, QStringList{"'0.0' is not a valid floating point value."});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::notAValidFloat("0.0")) + "."});
     EXPECT_EQ(text(sheet->Intake), "0");
 
     errors.clear();

@@ -1,4 +1,5 @@
 #include "sheet_fixture.h"
+#include "messages.h"
 
 #include <QMouseEvent>
 
@@ -92,7 +93,7 @@ TEST_F(Recalculation, ANumberThatIsNoNumberStopsTheRunWhereItIsRead)
     // A lone E passes the character test but is no number: the run stops in step 2.
     sheet->a1->storeText("E");
     enter("a2", "1000");
-    EXPECT_EQ(errors, QStringList{"'E' is not a valid floating point value."});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::notAValidFloat("E")) + "."});
     EXPECT_EQ(text(sheet->a3), "25") << "step 1 ran";
     EXPECT_EQ(text(sheet->a4), "340.5") << "step 2 and after keep their texts";
     EXPECT_EQ(text(sheet->d4), "340.5");
@@ -103,21 +104,21 @@ TEST_F(Recalculation, ANumberThatIsNoNumberStopsTheRunWhereItIsRead)
     sheet->Intake->storeText("1.2.3");
     sheet->a2->storeText("1200");
     toolkit::guarded([&] { sheet->a1Change(); });
-    EXPECT_EQ(errors, QStringList{"'1.2.3' is not a valid floating point value."});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::notAValidFloat("1.2.3")) + "."});
     EXPECT_EQ(text(sheet->a3), "25");
 }
 
 TEST_F(Recalculation, OverflowWritesNothingForTheStepThatOverflows)
 {
     enter("a1", "1E400");
-    EXPECT_EQ(errors, QStringList{"Floating point overflow."});
+    EXPECT_EQ(errors, QStringList{QString(messages::kFloatOverflow) + "."});
     errors.clear();
 
     enter("a2", "1E300");
     enter("a1", "1E300");
     EXPECT_EQ(text(sheet->a3), "2.5E298");
     EXPECT_EQ(text(sheet->a4), "0.0") << "the overflowing step writes nothing";
-    EXPECT_EQ(errors.value(0), "Floating point overflow.");
+    EXPECT_EQ(errors.value(0), QString(messages::kFloatOverflow) + ".");
 }
 
 TEST_F(Recalculation, TrimmingBlanksIsAChangeWithARunOfItsOwn)

@@ -1,4 +1,5 @@
 #include "sheet_fixture.h"
+#include "messages.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -49,7 +50,7 @@ protected:
 TEST_F(RowNames, OkSetsTheNameExactlyAsTyped)
 {
     const Seen seen = rename(sheet->Label3, [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, " Bred cows "); });
-    EXPECT_EQ(seen.title, "Customized Input Box");
+    EXPECT_EQ(seen.title, messages::kRenameRowTitle);
     EXPECT_EQ(seen.initial, QString(11, '_'));
     EXPECT_EQ(seen.selected, seen.initial) << "the current name starts selected";
     EXPECT_EQ(sheet->Label3->caption(), " Bred cows ");
@@ -92,7 +93,7 @@ TEST_F(RowNames, TheBoxIsWideEnoughForItsTitleAndPrompt)
     QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
     titleFont.setBold(true);
     const QFontMetrics title(titleFont);
-    EXPECT_GE(size.width(), title.horizontalAdvance("Customized Input Box") + 6 * title.height());
+    EXPECT_GE(size.width(), title.horizontalAdvance(messages::kRenameRowTitle) + 6 * title.height());
     EXPECT_GE(size.width(), promptWidth);
 }
 
@@ -184,7 +185,7 @@ TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
     sheet = std::make_unique<TForm1>();
     sheet->show();
     EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
-    EXPECT_EQ(sheet->Label47->toolTip(), "click to change description");
+    EXPECT_EQ(sheet->Label47->toolTip(), messages::kDescriptionHint);
 }
 
 TEST_F(RowNames, PrintingHandsTheFocusToNoField)
@@ -194,7 +195,7 @@ TEST_F(RowNames, PrintingHandsTheFocusToNoField)
     QTest::mouseClick(sheet->a1, Qt::LeftButton);
     ASSERT_EQ(sheet->focusedControl(), sheet->a1);
     QTest::mouseClick(sheet->Button1, Qt::LeftButton);
-    EXPECT_EQ(errors, QStringList{"There is no default printer currently selected."});
+    EXPECT_EQ(errors, QStringList{QString(messages::kNoDefaultPrinter) + "."});
     EXPECT_TRUE(sheet->Button1->isVisible());
     for (TCrossEdit* f : sheet->fields())
         EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << f->name().toStdString();

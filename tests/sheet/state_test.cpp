@@ -1,6 +1,7 @@
 #include "sheet_fixture.h"
 
 #include "layout_table.h"
+#include "messages.h"
 #include "state_codec.h"
 
 #include "session_end.h"
@@ -127,7 +128,7 @@ TEST_F(StateFileOnTheSheet, MissingCaptionsStopTheLoadAfterTheValues)
     captions[2] = "Cows";
     plant(values, captions);
     reopen();
-    EXPECT_EQ(errors, QStringList{"List index out of bounds (10)"});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::listIndexOutOfBounds(10))});
     EXPECT_EQ(text(sheet->Intake), "3.00");
     EXPECT_EQ(text(sheet->Days), "100");
     EXPECT_EQ(sheet->Label3->caption(), "Cows");
@@ -146,7 +147,7 @@ TEST_F(StateFileOnTheSheet, AShortValueSectionRestoresItsWholeRecordsOnly)
     reopen();
     EXPECT_EQ(text(sheet->Intake), "3.50");
     EXPECT_EQ(text(sheet->Days), "227") << "no value is made of bytes the file does not hold";
-    EXPECT_EQ(errors, QStringList{"List index out of bounds (0)"});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::listIndexOutOfBounds(0))});
 }
 
 TEST_F(StateFileOnTheSheet, AFailedSaveAsksBeforeClosingWithoutSaving)
@@ -159,8 +160,8 @@ TEST_F(StateFileOnTheSheet, AFailedSaveAsksBeforeClosingWithoutSaving)
         return answer;
     });
     sheet->close();
-    EXPECT_EQ(errors, QStringList{"Cannot create file " + statePath() + "."});
-    EXPECT_EQ(questions, QStringList{"Close without saving?"});
+    EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::cannotCreateFile(statePath().toStdString())) + "."});
+    EXPECT_EQ(questions, QStringList{messages::kCloseWithoutSaving});
     EXPECT_TRUE(sheet->isVisible()) << "No keeps the window open";
 
     answer = true;
@@ -278,7 +279,7 @@ TEST_F(StateFileOnTheSheet, TheErrorBoxShowsItsMessageAsPlainText)
     });
     sheet->close();
     toolkit::setQuestionSink({});
-    EXPECT_EQ(shown, "Cannot create file " + odd + "/tempfeed.tmp.");
+    EXPECT_EQ(shown, QString::fromStdString(messages::cannotCreateFile((odd + "/tempfeed.tmp").toStdString())) + ".");
     EXPECT_EQ(format, Qt::PlainText);
 }
 

@@ -1,4 +1,5 @@
 #include "state_file.h"
+#include "../../numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,7 @@ TEST_F(StateFile, ADirectoryAtThePathIsNoFileAndCannotBeReplaced)
 {
     fs::create_directory(path);
     EXPECT_FALSE(readStateFile(path).has_value());
-    EXPECT_EQ(errorOf([&] { writeStateFile(path, image("x")); }), "Cannot create file " + path);
+    EXPECT_EQ(errorOf([&] { writeStateFile(path, image("x")); }), messages::cannotCreateFile(path));
     EXPECT_TRUE(fs::is_directory(path));
 }
 
@@ -193,13 +194,13 @@ TEST_F(StateFile, AFileOfAnotherUserIsNoFile)
 TEST_F(StateFile, AFileLargerThanAStateFileCanBeIsAReadError)
 {
     put(path, std::string(kMaxStateFileSize + 1, 'x'));
-    EXPECT_EQ(errorOf([&] { (void)readStateFile(path); }), "Stream read error");
+    EXPECT_EQ(errorOf([&] { (void)readStateFile(path); }), messages::kStreamReadError);
 }
 
 TEST_F(StateFile, AMissingDirectoryCannotTakeTheFile)
 {
     const std::string missing = stateFilePath((dir / "gone").string());
-    EXPECT_EQ(errorOf([&] { writeStateFile(missing, image("x")); }), "Cannot create file " + missing);
+    EXPECT_EQ(errorOf([&] { writeStateFile(missing, image("x")); }), messages::cannotCreateFile(missing));
 }
 
 // A disk that fills while the new image is written: the old file survives byte for byte and
@@ -217,7 +218,7 @@ TEST_F(StateFile, ADiskThatFillsLeavesTheOldFileAsItWas)
         try {
             writeStateFile(path, image(std::string(1000, 'n')));
         } catch (const std::exception& e) {
-            ::_exit(std::string(e.what()) == "Stream write error" ? 0 : 2);
+            ::_exit(std::string(e.what()) == messages::kStreamWriteError ? 0 : 2);
         }
         ::_exit(1);
     }
@@ -288,7 +289,7 @@ TEST_F(StateFile, AnUnreadableFileIsSetAsideByRenameReplacingAnEarlierOne)
     fs::remove(path + ".bad");
     fs::create_directory(path + ".bad");
     fs::create_directory(path + ".bad/keep");
-    EXPECT_EQ(errorOf([&] { setAsideUnreadable(path); }), "Cannot create file " + path);
+    EXPECT_EQ(errorOf([&] { setAsideUnreadable(path); }), messages::cannotCreateFile(path));
     EXPECT_EQ(slurp(path), "x") << "a file that cannot be set aside stays where it is";
 }
 

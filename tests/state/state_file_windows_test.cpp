@@ -1,6 +1,7 @@
 // The Windows file layer, run under Wine: names outside the ANSI code page, links, and a save
 // that cannot be put in place.
 #include "state_file.h"
+#include "../../numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>
 
@@ -129,7 +130,7 @@ TEST_F(StateFile, ADirectoryAtThePathIsNoFileAndCannotBeReplaced)
 {
     fs::create_directory(native());
     EXPECT_FALSE(readStateFile(path).has_value());
-    EXPECT_EQ(errorOf([&] { writeStateFile(path, image("x")); }), "Cannot create file " + path);
+    EXPECT_EQ(errorOf([&] { writeStateFile(path, image("x")); }), messages::cannotCreateFile(path));
     EXPECT_TRUE(fs::is_directory(native()));
 }
 
@@ -162,13 +163,13 @@ TEST_F(StateFile, ALinkAtThePathIsNeitherReadNorWrittenThrough)
 TEST_F(StateFile, AFileLargerThanAStateFileCanBeIsAReadError)
 {
     put(native(), std::string(kMaxStateFileSize + 1, 'x'));
-    EXPECT_EQ(errorOf([&] { (void)readStateFile(path); }), "Stream read error");
+    EXPECT_EQ(errorOf([&] { (void)readStateFile(path); }), messages::kStreamReadError);
 }
 
 TEST_F(StateFile, AMissingDirectoryCannotTakeTheFile)
 {
     const std::string missing = stateFilePath(utf8(dir / L"gon\u00e9"));
-    EXPECT_EQ(errorOf([&] { writeStateFile(missing, image("x")); }), "Cannot create file " + missing);
+    EXPECT_EQ(errorOf([&] { writeStateFile(missing, image("x")); }), messages::cannotCreateFile(missing));
 }
 
 // Another program holds the old file open without letting it be replaced: the save fails as a
@@ -180,7 +181,7 @@ TEST_F(StateFile, ASaveThatCannotBePutInPlaceLeavesTheOldFileAsItWas)
     HANDLE held = ::CreateFileW(native().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(errorOf([&] { writeStateFile(path, image(std::string(1000, 'n'))); }), "Stream write error");
+    EXPECT_EQ(errorOf([&] { writeStateFile(path, image(std::string(1000, 'n'))); }), messages::kStreamWriteError);
     ::CloseHandle(held);
     EXPECT_EQ(slurp(native()), old);
     EXPECT_EQ(entries(), 1);

@@ -4,6 +4,7 @@
 // text: a block the header gains without a run here fails, and so does a run whose block the
 // header no longer holds, as well as any run whose claims are false.
 #include "errors.h"
+#include "messages.h"
 #include "plain_host.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,13 @@ std::vector<std::string> examplesIn(const char* path)
     return blocks;
 }
 
-template <class Call> void expectThrows(Call call, const char* message)
+template <class Call> void expectThrows(Call call, const std::string& message)
 {
     try {
         call();
         ADD_FAILURE() << "nothing raised; expected " << message;
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), message);
+        EXPECT_EQ(e.what(), message);
     }
 }
 
@@ -140,7 +141,7 @@ while typing, the host now holds "5":  TextChanged()  -> "5"   changes "5")",
          Field hex("00FF", etHex);
          EXPECT_EQ(hex.field.GetIntValue(), 255);
          Field bad("12G", etHex);
-         expectThrows([&] { bad.field.GetIntValue(); }, "'$12G' is not a valid integer value");
+         expectThrows([&] { bad.field.GetIntValue(); }, messages::notAValidInteger("$12G"));
      }},
 
     {R"("0.00"  SetIntValue(3)  -> "3.00"
@@ -173,9 +174,9 @@ etHex, MaxLength 4: "0000"  SetIntValue(74565)  -> "2345"   changes "12345", "23
          EXPECT_EQ(invalid.host.value, "1-2");
          EXPECT_TRUE(invalid.changes.empty());
          Field e("E");
-         expectThrows([&] { e.field.GetFloatValue(); }, "'E' is not a valid floating point value");
+         expectThrows([&] { e.field.GetFloatValue(); }, messages::notAValidFloat("E"));
          Field huge("1E400");
-         expectThrows([&] { huge.field.GetFloatValue(); }, "Floating point overflow");
+         expectThrows([&] { huge.field.GetFloatValue(); }, messages::kFloatOverflow);
      }},
 
     {R"("0.00"  SetFloatValue(2.675)  -> "2.67"   (the double lies just below 2.675)
@@ -190,7 +191,7 @@ SetFloatValue(signalling NaN)  throws "Invalid floating point operation")",
          EXPECT_EQ(integer.host.value, "2");
          Field nan;
          expectThrows([&] { nan.field.SetFloatValue(std::numeric_limits<double>::signaling_NaN()); },
-                      "Invalid floating point operation");
+                      messages::kInvalidFloatOperation);
      }},
 
     {R"("\t7 "  TextInvalid() == false   -> "7"   changes "7", "7.00"

@@ -1,4 +1,5 @@
 #include "errors.h"
+#include "messages.h"
 #include "plain_host.h"
 
 #include <gtest/gtest.h>
@@ -69,7 +70,7 @@ TEST(Reformat, UnreadableFloatRaisesAndIsNotMarkedInError)
         f.field.Reformat();
         FAIL() << "E was read";
     } catch (const ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'E' is not a valid floating point value");
+        EXPECT_EQ(e.what(), messages::notAValidFloat("E"));
     }
     EXPECT_FALSE(f.field.InError);
     EXPECT_EQ(f.host.value, "E");
@@ -142,7 +143,7 @@ TEST(SetFloatValue, SignallingNaNIsAnInvalidOperation)
         f.field.SetFloatValue(snan);
         FAIL();
     } catch (const InvalidOpError& e) {
-        EXPECT_STREQ(e.what(), "Invalid floating point operation");
+        EXPECT_STREQ(e.what(), messages::kInvalidFloatOperation);
     }
     PlainHost host;
     FieldValue unloaded(host);

@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "integer_reading.h"
+#include "messages.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(IntegerReading, StrictHexNeedsEightSignificantDigitsAtMost)
             readHexStrict(bad);
             ADD_FAILURE() << bad << " was read";
         } catch (const ConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), "'$" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()), messages::notAValidInteger("$" + std::string(bad)));
         }
     }
 }
