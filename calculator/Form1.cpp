@@ -3,7 +3,7 @@
 #include "error_box.h"
 #include "fonts.h"
 #include "layout_table.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "recalculation.h"
 
 #include <QImage>

@@ -4,7 +4,7 @@
 #include "Form1.h"
 
 #include "layout_table.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <algorithm>
 

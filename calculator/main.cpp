@@ -1,7 +1,7 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
 #include "Form1.h"
 #include "error_box.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "session_end.h"
 #include "single_instance.h"
 #include "state_file.h"

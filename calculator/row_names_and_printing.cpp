@@ -3,7 +3,7 @@
 
 #include "form_printer.h"
 #include "input_box.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 namespace brindale {
 

@@ -3,7 +3,7 @@
 // it closes.
 #include "Form1.h"
 
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "state_codec.h"
 #include "state_file.h"
 

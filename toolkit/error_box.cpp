@@ -1,7 +1,7 @@
 #include "error_box.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
-#include "../numeric_field/value/messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "form_printer.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
-#include "../numeric_field/value/messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 #include "state_file.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
-#include "../../numeric_field/value/messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <cerrno>
 #include <cstdlib>

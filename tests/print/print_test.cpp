@@ -2,7 +2,7 @@
 #include "Form1.h"
 #include "error_box.h"
 #include "layout_table.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <QApplication>
 #include <QDateTime>

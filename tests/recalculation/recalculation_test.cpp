@@ -1,6 +1,6 @@
 // The recalculation on plain text holders: the sheet's 72 fields without a window.
 #include "errors.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "plain_host.h"
 #include "recalculation.h"
 

@@ -1,7 +1,7 @@
 #include "sheet_fixture.h"
 
 #include "fonts.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

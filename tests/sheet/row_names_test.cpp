@@ -1,5 +1,5 @@
 #include "sheet_fixture.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <QClipboard>
 #include <QDialog>

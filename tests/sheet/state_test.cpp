@@ -1,7 +1,7 @@
 #include "sheet_fixture.h"
 
 #include "layout_table.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "state_codec.h"
 
 #include "session_end.h"

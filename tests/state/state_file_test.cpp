@@ -1,5 +1,5 @@
 #include "state_file.h"
-#include "../../numeric_field/value/messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // text: a block the header gains without a run here fails, and so does a run whose block the
 // header no longer holds, as well as any run whose claims are false.
 #include "errors.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "plain_host.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "errors.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 #include "plain_host.h"
 
 #include <gtest/gtest.h>

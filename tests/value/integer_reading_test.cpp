@@ -1,6 +1,6 @@
 #include "errors.h"
 #include "integer_reading.h"
-#include "messages.h"
+#include "numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>
 
