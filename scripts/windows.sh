@@ -115,8 +115,10 @@ build_qt() {
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
     -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF \
-    -DFEATURE_direct2d=OFF -DFEATURE_tuiotouch=OFF \
+    -DFEATURE_tuiotouch=OFF \
     >>"$cache/qt-build.log" 2>&1
+  # Direct2D stays on: without it Qt's print support cannot link against the DirectWrite font
+  # engine of Qt's own Gui (QWindowsFontEngineDirectWrite::createHFONT is left undefined).
   # At the lowest priority: on a shared machine the long build takes only what is left over.
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build.log" 2>&1
   cmake --install "$qt_build" >>"$cache/qt-build.log" 2>&1
