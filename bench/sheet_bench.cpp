@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
+#include <sys/resource.h>
 #include <memory>
 #include <set>
 
@@ -273,9 +273,10 @@ bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fiel
 // thread waiting.
 double threadCpuMicros()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
 }
 
 struct KeyTimes {

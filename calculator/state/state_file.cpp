@@ -1,5 +1,6 @@
 // The state file on POSIX systems.
 #include "state_file.h"
+#include "state_file_errors.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"
@@ -18,10 +19,7 @@ namespace brindale {
 
 namespace {
 
-std::runtime_error cannotOpen(const std::string& path) { return std::runtime_error(messages::cannotOpenFile(path)); }
-std::runtime_error cannotCreate(const std::string& path) { return std::runtime_error(messages::cannotCreateFile(path)); }
-std::runtime_error readError() { return std::runtime_error(messages::kStreamReadError); }
-std::runtime_error writeError() { return std::runtime_error(messages::kStreamWriteError); }
+using namespace state_file_errors;
 
 std::optional<std::string> environment(const char* name)
 {

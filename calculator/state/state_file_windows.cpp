@@ -2,6 +2,7 @@
 // as UTF-16: user names, and so TEMP, are often outside the ANSI code page, and a narrow call
 // would turn "José" into "Jos?" and miss the directory.
 #include "state_file.h"
+#include "state_file_errors.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"
@@ -19,10 +20,7 @@ namespace brindale {
 
 namespace {
 
-std::runtime_error cannotOpen(const std::string& path) { return std::runtime_error(messages::cannotOpenFile(path)); }
-std::runtime_error cannotCreate(const std::string& path) { return std::runtime_error(messages::cannotCreateFile(path)); }
-std::runtime_error readError() { return std::runtime_error(messages::kStreamReadError); }
-std::runtime_error writeError() { return std::runtime_error(messages::kStreamWriteError); }
+using namespace state_file_errors;
 
 std::wstring wide(const std::string& utf8)
 {
