@@ -1,9 +1,9 @@
 // The recalculation and a keystroke on the live sheet (offscreen), beside the floor: the same
 // reads and fixed-point texts done on plain strings.
-#include "Form1.h"
-#include "error_box.h"
-#include "fixed_point.h"
-#include "float_reading.h"
+#include "calculator/Form1.h"
+#include "numeric_field/value/fixed_point.h"
+#include "numeric_field/value/float_reading.h"
+#include "toolkit/error_box.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,6 +1,6 @@
 // The two conversions every keystroke pays for, beside the standard library's own.
-#include "fixed_point.h"
-#include "float_reading.h"
+#include "numeric_field/value/fixed_point.h"
+#include "numeric_field/value/float_reading.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,11 @@
-#include "Form1.h"
+#include "calculator/Form1.h"
 
-#include "error_box.h"
-#include "fonts.h"
-#include "layout_table.h"
+#include "calculator/layout_table.h"
+#include "calculator/recalculation.h"
 #include "numeric_field/value/messages.h"
-#include "recalculation.h"
+#include "toolkit/colors.h"
+#include "toolkit/error_box.h"
+#include "toolkit/fonts.h"
 
 #include <QImage>
 
@@ -18,6 +19,9 @@ namespace {
 // The window's client area, for an outer frame of 774 x 558 under a usual title bar.
 constexpr int kClientWidth = 766;
 constexpr int kClientHeight = 531;
+
+// Significant digits a figure on the sheet keeps before it turns to the exponent form.
+constexpr uint8_t kSheetPrecision = 15;
 
 struct FieldStyle {
     TColor background;
@@ -101,7 +105,7 @@ void TForm1::createControls()
             f->setVisible(row.group != FieldGroup::HiddenCopy);
             f->tabOrder = row.tabOrder;
             f->tabStop = row.tabStop;
-            f->Precision = 15;
+            f->Precision = kSheetPrecision;
             f->Decimals = static_cast<uint8_t>(row.decimals);
             f->SetEditType(TEditType::etFloat);
             f->SetColor(FieldValue::FocusColorIndex, clWhite);

@@ -5,12 +5,12 @@
 // ignores which one called it.
 #pragma once
 
-#include "CrossEdit.h"
-#include "button.h"
-#include "form.h"
-#include "image.h"
-#include "label.h"
-#include "memo.h"
+#include "numeric_field/CrossEdit.h"
+#include "toolkit/button.h"
+#include "toolkit/form.h"
+#include "toolkit/image.h"
+#include "toolkit/label.h"
+#include "toolkit/memo.h"
 
 #include <QString>
 

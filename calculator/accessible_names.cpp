@@ -1,9 +1,9 @@
 // What assistive technology hears: every field named by the block, row and column it stands
 // in, read from the sheet's own labels; the description labels, the notes and the Print
 // button named too. A row renamed by the user renames its fields and its label.
-#include "Form1.h"
+#include "calculator/Form1.h"
 
-#include "layout_table.h"
+#include "calculator/layout_table.h"
 #include "numeric_field/value/messages.h"
 
 #include <algorithm>

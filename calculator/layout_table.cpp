@@ -1,4 +1,4 @@
-#include "layout_table.h"
+#include "calculator/layout_table.h"
 
 namespace brindale {
 

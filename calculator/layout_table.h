@@ -2,7 +2,7 @@
 // Creation order matters beyond looks: the state file lists fields and labels in it.
 #pragma once
 
-#include "Form1.h"
+#include "calculator/Form1.h"
 
 #include <array>
 #include <cstdint>

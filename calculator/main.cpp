@@ -1,10 +1,10 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
-#include "Form1.h"
-#include "error_box.h"
+#include "calculator/Form1.h"
+#include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
-#include "session_end.h"
-#include "single_instance.h"
-#include "state_file.h"
+#include "toolkit/error_box.h"
+#include "toolkit/session_end.h"
+#include "toolkit/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,6 +1,6 @@
-#include "recalculation.h"
+#include "calculator/recalculation.h"
 
-#include "errors.h"
+#include "numeric_field/value/errors.h"
 
 #include <cmath>
 #include <cstddef>

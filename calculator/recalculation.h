@@ -11,7 +11,7 @@
 // step that failed and every later one write nothing.
 #pragma once
 
-#include "field_value.h"
+#include "numeric_field/value/field_value.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
 // Naming a row by clicking its description label, and printing the sheet.
-#include "Form1.h"
+#include "calculator/Form1.h"
 
-#include "form_printer.h"
-#include "input_box.h"
 #include "numeric_field/value/messages.h"
+#include "toolkit/form_printer.h"
+#include "toolkit/input_box.h"
 
 namespace brindale {
 

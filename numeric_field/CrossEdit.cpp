@@ -1,8 +1,8 @@
-#include "CrossEdit.h"
+#include "numeric_field/CrossEdit.h"
 
-#include "error_box.h"
-#include "fonts.h"
-#include "form.h"
+#include "toolkit/colors.h"
+#include "toolkit/error_box.h"
+#include "toolkit/form.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -7,9 +7,9 @@
 // the focus.
 #pragma once
 
-#include "edit.h"
-#include "field_value.h"
-#include "key_steps.h"
+#include "numeric_field/value/field_value.h"
+#include "numeric_field/value/key_steps.h"
+#include "toolkit/edit.h"
 
 namespace brindale {
 

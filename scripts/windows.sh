@@ -114,7 +114,7 @@ build_qt() {
     -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
     -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF \
     -DFEATURE_tuiotouch=OFF \
     >>"$cache/qt-build.log" 2>&1
   # Direct2D stays on: without it Qt's print support cannot link against the DirectWrite font

@@ -1,7 +1,7 @@
-#include "button.h"
+#include "toolkit/button.h"
 
-#include "error_box.h"
-#include "form.h"
+#include "toolkit/error_box.h"
+#include "toolkit/form.h"
 
 namespace toolkit {
 

@@ -2,7 +2,7 @@
 // answers Enter as a default button.
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
-#include "edit.h"
+#include "toolkit/edit.h"
 
-#include "error_box.h"
-#include "form.h"
-#include "typing_limit.h"
+#include "toolkit/error_box.h"
+#include "toolkit/form.h"
+#include "toolkit/typing_limit.h"
 
 #include <QSignalBlocker>
 

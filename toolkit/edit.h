@@ -4,7 +4,7 @@
 // text runs nothing. Every edit the user makes (typing, deleting, pasting) runs it once.
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "error_box.h"
+#include "toolkit/error_box.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"

@@ -1,7 +1,7 @@
-#include "fonts.h"
+#include "toolkit/fonts.h"
 
-#include <QGuiApplication>
-#include <QPalette>
+#include <QStringList>
+
 
 namespace toolkit {
 
@@ -41,12 +41,5 @@ QFont sheetFont(int pixelHeight, bool bold) { return face({QStringLiteral("Liber
 QFont headingFont(int pixelHeight, bool bold) { return sheetFont(pixelHeight, bold); }
 
 #endif
-
-QColor colorFromBgr(int bgr)
-{
-    return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF);
-}
-
-QColor windowTextColor() { return QGuiApplication::palette().color(QPalette::WindowText); }
 
 } // namespace toolkit

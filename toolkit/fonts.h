@@ -3,7 +3,6 @@
 // Sans, which has the metrics of the heading face, stands in for both.
 #pragma once
 
-#include <QColor>
 #include <QFont>
 
 namespace toolkit {
@@ -12,11 +11,5 @@ QFont sheetFont(int pixelHeight = 11, bool bold = false);
 
 // The face of the sheet's title.
 QFont headingFont(int pixelHeight, bool bold);
-
-// A colour stored as 0x00BBGGRR.
-QColor colorFromBgr(int bgr);
-
-// The system's colour for text in windows, as the palette of the moment gives it.
-QColor windowTextColor();
 
 } // namespace toolkit

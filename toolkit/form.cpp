@@ -1,6 +1,6 @@
-#include "form.h"
+#include "toolkit/form.h"
 
-#include "error_box.h"
+#include "toolkit/error_box.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -6,7 +6,7 @@
 // Deactivating and reactivating the window sends neither.
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QWidget>
 

@@ -1,4 +1,4 @@
-#include "form_printer.h"
+#include "toolkit/form_printer.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"

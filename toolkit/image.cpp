@@ -1,6 +1,6 @@
-#include "image.h"
+#include "toolkit/image.h"
 
-#include "form.h"
+#include "toolkit/form.h"
 
 #include <QBitmap>
 #include <QPaintEngine>

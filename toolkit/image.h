@@ -3,7 +3,7 @@
 // picture sharp on a screen of two or more device pixels per pixel.
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QPixmap>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "input_box.h"
+#include "toolkit/input_box.h"
 
-#include "typing_limit.h"
+#include "toolkit/typing_limit.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

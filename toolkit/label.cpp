@@ -1,7 +1,7 @@
-#include "label.h"
+#include "toolkit/label.h"
 
-#include "error_box.h"
-#include "form.h"
+#include "toolkit/error_box.h"
+#include "toolkit/form.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

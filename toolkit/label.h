@@ -9,7 +9,7 @@
 // the accelerator marks), unless the form gives it a fuller name.
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QWidget>
 

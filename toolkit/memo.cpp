@@ -1,8 +1,8 @@
-#include "memo.h"
+#include "toolkit/memo.h"
 
-#include "error_box.h"
-#include "fonts.h"
-#include "form.h"
+#include "toolkit/error_box.h"
+#include "toolkit/fonts.h"
+#include "toolkit/form.h"
 
 namespace toolkit {
 

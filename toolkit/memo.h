@@ -2,7 +2,7 @@
 // text entry (the system's window colour, not the form's button face).
 #pragma once
 
-#include "control.h"
+#include "toolkit/control.h"
 
 #include <QPlainTextEdit>
 

@@ -1,6 +1,6 @@
-#include "session_end.h"
+#include "toolkit/session_end.h"
 
-#include "error_box.h"
+#include "toolkit/error_box.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

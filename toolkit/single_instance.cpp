@@ -1,6 +1,6 @@
-#include "single_instance.h"
+#include "toolkit/single_instance.h"
 
-#include "error_box.h"
+#include "toolkit/error_box.h"
 
 #include <QCryptographicHash>
 #include <QLocalServer>

@@ -1,4 +1,4 @@
-#include "typing_limit.h"
+#include "toolkit/typing_limit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The state file on POSIX systems.
-#include "state_file.h"
-#include "state_file_errors.h"
+#include "calculator/state/state_file.h"
+#include "calculator/state/state_file_errors.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"

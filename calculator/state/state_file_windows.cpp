@@ -1,8 +1,8 @@
 // The state file on Windows. Paths travel through the program as UTF-8 and meet the system only
 // as UTF-16: user names, and so TEMP, are often outside the ANSI code page, and a narrow call
 // would turn "José" into "Jos?" and miss the directory.
-#include "state_file.h"
-#include "state_file_errors.h"
+#include "calculator/state/state_file.h"
+#include "calculator/state/state_file_errors.h"
 
 // Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"

@@ -1,4 +1,4 @@
-#include "char_set.h"
+#include "numeric_field/value/char_set.h"
 
 namespace brindale {
 

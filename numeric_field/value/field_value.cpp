@@ -1,9 +1,9 @@
-#include "field_value.h"
+#include "numeric_field/value/field_value.h"
 
-#include "errors.h"
-#include "fixed_point.h"
-#include "float_reading.h"
-#include "integer_reading.h"
+#include "numeric_field/value/errors.h"
+#include "numeric_field/value/fixed_point.h"
+#include "numeric_field/value/float_reading.h"
+#include "numeric_field/value/integer_reading.h"
 
 #include <cmath>
 #include <cstring>

@@ -21,27 +21,17 @@
 //   f.GetFloatValue();                   // 2.5
 #pragma once
 
-#include "char_set.h"
+#include "numeric_field/value/char_set.h"
+#include "numeric_field/value/colors.h"
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace brindale {
 
 enum class TAlignment : unsigned char { taLeftJustify = 0, taRightJustify = 1, taCenter = 2 };
-
-// Blue, green and red in the second, third and fourth bytes from the top: 0x00BBGGRR.
-using TColor = int32_t;
-inline constexpr TColor clBlack = 0x000000;
-inline constexpr TColor clWhite = 0xFFFFFF;
-inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clRed = 0x0000FF;
-inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clGreen = 0x008000;
-inline constexpr TColor clTeal = 0x808000;
-inline constexpr TColor clAqua = 0xFFFF00;
-inline constexpr TColor clYellow = 0x00FFFF;
 
 using TNotifyEvent = std::function<void()>;
 
@@ -174,7 +164,7 @@ public:
     uint8_t Decimals = 2;
     int32_t FocusWidthInc = 0;
     double Min = 0;
-    double Max = 2147483647;
+    double Max = std::numeric_limits<int32_t>::max();
     TAlignment FocusAlignment = TAlignment::taLeftJustify;
     bool LimitCheck = false;
 

@@ -1,4 +1,4 @@
-#include "fixed_point.h"
+#include "numeric_field/value/fixed_point.h"
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +12,13 @@ namespace brindale {
 namespace {
 
 constexpr int kSignificantDigits = 18;
+
+// Fewer significant digits than this are not asked for: a figure keeps at least two.
+constexpr int kFewestSignificantDigits = 2;
+
+// Room for any text built here: at most a sign, 18 integer digits, the separator and 18
+// decimals, or the scientific form "d.ddddddddddddddddde-308".
+constexpr size_t kTextCapacity = 64;
 
 __extension__ typedef unsigned __int128 Wide;
 
@@ -61,7 +68,7 @@ int exponentAfter(const char* e, const char* end)
 // The standard library's 18-digit expansion: right for every double, but slow.
 Expansion expandByLibrary(double magnitude)
 {
-    char buf[64];
+    char buf[kTextCapacity];
     auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
                              kSignificantDigits - 1);
     // buf holds d.ddddddddddddddddde[+-]xx
@@ -189,8 +196,7 @@ std::string format(double value, int precision, int decimals, char sep, Expansio
     if (!roundTo(x, std::min(x.exponent + decimals, precision), d))
         return zeroText(decimals, sep);
 
-    // At most a sign, 18 integer digits, the separator and 18 decimals; or the exponent form.
-    char out[64];
+    char out[kTextCapacity];
     char* p = out;
     if (value < 0)
         *p++ = '-';
@@ -228,7 +234,7 @@ std::string format(double value, int precision, int decimals, char sep, Expansio
 template <bool exactFirst>
 std::string fixedPoint(double value, int precision, int decimals, char sep)
 {
-    precision = std::clamp(precision, 2, kSignificantDigits);
+    precision = std::clamp(precision, kFewestSignificantDigits, kSignificantDigits);
     decimals = std::clamp(decimals, 0, kSignificantDigits);
 
     if (std::isinf(value))

@@ -1,9 +1,10 @@
-#include "float_reading.h"
+#include "numeric_field/value/float_reading.h"
 
-#include "errors.h"
+#include "numeric_field/value/errors.h"
 
 #include <charconv>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <cmath>
 #include <string>
@@ -17,6 +18,12 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 // Exponent digits are taken while the exponent so far is below this; a digit left over
 // after it makes the text unreadable.
 constexpr int kExponentReadLimit = 500;
+
+// Room for an exponent written out: the 'e', then the sign and digits of any long.
+constexpr size_t kExponentTextSize = 1 + 1 + std::numeric_limits<long>::digits10 + 1;
+
+// Texts up to this length, which is any a user types into a field, are built without the heap.
+constexpr size_t kStackTextSize = 96;
 
 // A text built in a stack buffer when it fits, on the heap otherwise.
 class SmallText {
@@ -35,7 +42,7 @@ public:
     }
     void appendNumber(long v)
     {
-        char digits[24];
+        char digits[kExponentTextSize];
         auto r = std::to_chars(digits, digits + sizeof digits, v);
         for (const char* p = digits; p < r.ptr; ++p)
             *this += *p;
@@ -47,7 +54,7 @@ public:
 
 private:
     bool onHeap_;
-    char stack_[96];
+    char stack_[kStackTextSize];
     size_t size_ = 0;
     std::string heap_;
 };
@@ -149,7 +156,8 @@ Form readForm(std::string_view text, char sep)
 // same in every locale.
 double valueByLibrary(const Form& f, std::string_view text, char sep)
 {
-    SmallText normal(f.mantissa.size() + 24);
+    // A leading zero, the mantissa, and the exponent.
+    SmallText normal(1 + f.mantissa.size() + kExponentTextSize);
     std::string_view number = f.mantissa;
     if ((f.hasSeparator && sep != '.') || f.mantissa.front() == sep || f.exponent != 0) {
         if (f.mantissa.front() == sep)

@@ -1,4 +1,4 @@
-#include "key_steps.h"
+#include "numeric_field/value/key_steps.h"
 
 namespace brindale {
 

@@ -9,7 +9,7 @@
 //   key-down Page Up in a field holding 7, Max 10, step 5:            text becomes 12
 #pragma once
 
-#include "field_value.h"
+#include "numeric_field/value/field_value.h"
 
 #include <cstdint>
 #include <functional>

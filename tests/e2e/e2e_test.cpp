@@ -1,6 +1,6 @@
 // The whole program as a user meets it: the real binary in an X server with a window manager,
 // typed into with xdotool and closed through the window manager.
-#include "state_codec.h"
+#include "calculator/state/state_codec.h"
 #include "numeric_field/value/messages.h"
 
 #include <QDir>

@@ -3,9 +3,9 @@
 // caption unchanged, and a sheet restored from the saved file must save the same values. The
 // same bytes, cut at 0x1F, are also 53 captions of the fuzzer's choosing (line breaks, NUL,
 // broken UTF-8): the encoder must keep each to one line, so that 53 come back.
-#include "../value/plain_host.h"
-#include "errors.h"
-#include "state_codec.h"
+#include "calculator/state/state_codec.h"
+#include "numeric_field/value/errors.h"
+#include "tests/value/plain_host.h"
 
 #include <bit>
 #include <cstdlib>

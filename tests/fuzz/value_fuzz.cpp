@@ -1,10 +1,10 @@
 // Any text, with any settings, through every reading, check and rewrite of a field. The only
 // acceptable outcomes are a result or one of the field's own errors.
-#include "../value/plain_host.h"
-#include "errors.h"
-#include "fixed_point.h"
-#include "float_reading.h"
-#include "key_steps.h"
+#include "numeric_field/value/errors.h"
+#include "numeric_field/value/fixed_point.h"
+#include "numeric_field/value/float_reading.h"
+#include "numeric_field/value/key_steps.h"
+#include "tests/value/plain_host.h"
 
 #include <cstdio>
 #include <cstring>

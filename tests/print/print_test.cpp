@@ -1,8 +1,8 @@
 // Printing the sheet on a real CUPS queue whose printer writes PDF files.
-#include "Form1.h"
-#include "error_box.h"
-#include "layout_table.h"
+#include "calculator/Form1.h"
+#include "calculator/layout_table.h"
 #include "numeric_field/value/messages.h"
+#include "toolkit/error_box.h"
 
 #include <QApplication>
 #include <QDateTime>

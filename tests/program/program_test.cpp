@@ -1,7 +1,7 @@
 // The real program as the system around it treats it: started with no desktop, under a
 // file-size limit, twice on one sheet, ended by a signal. It runs on the offscreen platform;
 // the state file and the exit tell what it did.
-#include "state_codec.h"
+#include "calculator/state/state_codec.h"
 #include "numeric_field/value/messages.h"
 
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 // The recalculation on plain text holders: the sheet's 72 fields without a window.
-#include "errors.h"
+#include "calculator/recalculation.h"
+#include "numeric_field/value/errors.h"
 #include "numeric_field/value/messages.h"
-#include "plain_host.h"
-#include "recalculation.h"
+#include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // What a screen reader hears, read through Qt's accessibility interface on the real sheet.
-#include "sheet_fixture.h"
 #include "numeric_field/value/messages.h"
+#include "tests/sheet/sheet_fixture.h"
 
 #include <QAccessible>
 #include <QDialog>

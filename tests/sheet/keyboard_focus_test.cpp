@@ -1,7 +1,7 @@
-#include "sheet_fixture.h"
+#include "tests/sheet/sheet_fixture.h"
 
-#include "fonts.h"
 #include "numeric_field/value/messages.h"
+#include "toolkit/colors.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>

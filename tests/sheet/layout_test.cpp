@@ -1,7 +1,6 @@
-#include "sheet_fixture.h"
+#include "tests/sheet/sheet_fixture.h"
 
-#include "fonts.h"
-#include "layout_table.h"
+#include "calculator/layout_table.h"
 
 #include <QPainter>
 

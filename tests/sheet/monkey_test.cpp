@@ -3,7 +3,7 @@
 // sheet always shows what its inputs give. Every few hundred actions the sheet is closed and
 // opened again over its state file (in the test's scratch directory): every input and every
 // row name comes back as it was shown.
-#include "sheet_fixture.h"
+#include "tests/sheet/sheet_fixture.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -1,5 +1,5 @@
-#include "sheet_fixture.h"
 #include "numeric_field/value/messages.h"
+#include "tests/sheet/sheet_fixture.h"
 
 #include <QMouseEvent>
 

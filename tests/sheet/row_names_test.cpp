@@ -1,5 +1,5 @@
-#include "sheet_fixture.h"
 #include "numeric_field/value/messages.h"
+#include "tests/sheet/sheet_fixture.h"
 
 #include <QClipboard>
 #include <QDialog>
@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "state_codec.h"
+#include "calculator/state/state_codec.h"
 
 namespace brindale {
 namespace {

@@ -1,9 +1,9 @@
 // A fresh sheet on screen with the error box answered by the test.
 #pragma once
 
-#include "Form1.h"
-#include "error_box.h"
-#include "layout_table.h"
+#include "calculator/Form1.h"
+#include "calculator/layout_table.h"
+#include "toolkit/error_box.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "sheet_fixture.h"
+#include "tests/sheet/sheet_fixture.h"
 
-#include "layout_table.h"
+#include "calculator/layout_table.h"
+#include "calculator/state/state_codec.h"
 #include "numeric_field/value/messages.h"
-#include "state_codec.h"
 
-#include "session_end.h"
+#include "toolkit/session_end.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "state_codec.h"
+#include "calculator/state/state_codec.h"
 
 #include <gtest/gtest.h>
 

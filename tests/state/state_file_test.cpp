@@ -1,4 +1,4 @@
-#include "state_file.h"
+#include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The Windows file layer, run under Wine: names outside the ANSI code page, links, and a save
 // that cannot be put in place.
-#include "state_file.h"
+#include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // Every indented block of the header's comments is an example, matched here by its exact
 // text: a block the header gains without a run here fails, and so does a run whose block the
 // header no longer holds, as well as any run whose claims are false.
-#include "errors.h"
+#include "numeric_field/value/errors.h"
 #include "numeric_field/value/messages.h"
-#include "plain_host.h"
+#include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "errors.h"
+#include "numeric_field/value/errors.h"
 #include "numeric_field/value/messages.h"
-#include "plain_host.h"
+#include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>
 

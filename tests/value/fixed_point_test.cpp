@@ -1,4 +1,4 @@
-#include "fixed_point.h"
+#include "numeric_field/value/fixed_point.h"
 
 #include <gtest/gtest.h>
 

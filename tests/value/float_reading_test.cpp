@@ -1,6 +1,6 @@
-#include "errors.h"
-#include "float_reading.h"
-#include "plain_host.h"
+#include "numeric_field/value/errors.h"
+#include "numeric_field/value/float_reading.h"
+#include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>
 

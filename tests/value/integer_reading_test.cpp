@@ -1,5 +1,5 @@
-#include "errors.h"
-#include "integer_reading.h"
+#include "numeric_field/value/errors.h"
+#include "numeric_field/value/integer_reading.h"
 #include "numeric_field/value/messages.h"
 
 #include <gtest/gtest.h>

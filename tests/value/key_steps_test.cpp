@@ -1,5 +1,5 @@
-#include "key_steps.h"
-#include "plain_host.h"
+#include "numeric_field/value/key_steps.h"
+#include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A text holder standing in for the edit control, so the value logic runs without a window.
 #pragma once
 
-#include "field_value.h"
+#include "numeric_field/value/field_value.h"
 
 #include <string>
 #include <vector>

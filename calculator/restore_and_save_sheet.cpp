@@ -1,11 +1,11 @@
 // Keeping the sheet from one run to the next: the values of the fields that are not
 // read-only and the captions of all labels, read when the window is shown and written when
 // it closes.
-#include "Form1.h"
+#include "calculator/Form1.h"
 
+#include "calculator/state/state_codec.h"
+#include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
-#include "state_codec.h"
-#include "state_file.h"
 
 #include <stdexcept>
 
