@@ -2,230 +2,322 @@
 
 namespace brindale {
 
+namespace {
+
+using F = TForm1;
+using enum FieldGroup;
+
+struct Box {
+    int left, top, width, height;
+};
+
+// A row as the table writes it: the kind's builder sets what every row of that kind has, and
+// each chained setting changes one more.
+struct Row : LayoutRow {
+    constexpr Row right() const { return with(&LayoutRow::rightJustified, true); }
+    constexpr Row autoSized() const { return with(&LayoutRow::autoSize, true); }
+    constexpr Row wrapped() const { return with(&LayoutRow::wordWrap, true); }
+    constexpr Row green() const { return with(&LayoutRow::style, LabelStyle::Green); }
+    constexpr Row bold() const { return with(&LayoutRow::style, LabelStyle::Bold); }
+    constexpr Row tealBold() const { return with(&LayoutRow::style, LabelStyle::TealBold); }
+    constexpr Row heading() const { return with(&LayoutRow::style, LabelStyle::Heading); }
+    constexpr Row renamesRow() const { return with(&LayoutRow::click, Click::RenameRow); }
+    constexpr Row recalculates() const { return with(&LayoutRow::click, Click::Recalculate); }
+    constexpr Row readOnly() const { return with(&LayoutRow::readOnly, true); }
+    constexpr Row noTabStop() const { return with(&LayoutRow::tabStop, false); }
+
+    template <typename T>
+    constexpr Row with(T LayoutRow::*setting, T value) const
+    {
+        Row r = *this;
+        r.*setting = value;
+        return r;
+    }
+};
+
+constexpr Row placed(Kind kind, const char* name, Box box, const char* text = "")
+{
+    Row r{};
+    r.name = name;
+    r.kind = kind;
+    r.left = box.left;
+    r.top = box.top;
+    r.width = box.width;
+    r.height = box.height;
+    r.text = text;
+    return r;
+}
+
+constexpr Row label(TLabel* F::*member, const char* name, Box box, const char* caption)
+{
+    Row r = placed(Kind::Label, name, box, caption);
+    r.label = member;
+    return r;
+}
+
+constexpr Row field(TCrossEdit* F::*member, const char* name, Box box, const char* text, FieldGroup group,
+                    int decimals, int tabOrder)
+{
+    Row r = placed(Kind::Field, name, box, text);
+    r.field = member;
+    r.group = group;
+    r.decimals = decimals;
+    r.tabOrder = tabOrder;
+    return r;
+}
+
+constexpr Row noteBox(TMemo* F::*member, const char* name, Box box, int tabOrder)
+{
+    Row r = placed(Kind::NoteBox, name, box);
+    r.memo = member;
+    r.tabOrder = tabOrder;
+    return r;
+}
+
+constexpr Row picture(TImage* F::*member, const char* name, Box box)
+{
+    Row r = placed(Kind::Picture, name, box);
+    r.image = member;
+    return r;
+}
+
+constexpr Row button(TButton* F::*member, const char* name, Box box, const char* caption, int tabOrder)
+{
+    Row r = placed(Kind::Button, name, box, caption);
+    r.button = member;
+    r.tabOrder = tabOrder;
+    return r;
+}
+
+} // namespace
+
+// Labels: member, name, {left, top, width, height}, caption.
+// Fields: member, name, {left, top, width, height}, default text, group, decimals, tab order.
 // clang-format off
-const std::array<LayoutRow, 130> kSheetLayout = {{
-    {.name = "Label1", .label = &TForm1::Label1, .kind = Kind::Label, .left = 32, .top = 136, .width = 150, .height = 13, .text = "Daily DM Intake at:", .rightJustified = true},
-    {.name = "Label2", .label = &TForm1::Label2, .kind = Kind::Label, .left = 32, .top = 152, .width = 150, .height = 13, .text = "Estimated Feeding Season:", .rightJustified = true},
-    {.name = "Label3", .label = &TForm1::Label3, .kind = Kind::Label, .left = 24, .top = 232, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label4", .label = &TForm1::Label4, .kind = Kind::Label, .left = 24, .top = 248, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label6", .label = &TForm1::Label6, .kind = Kind::Label, .left = 112, .top = 216, .width = 26, .height = 13, .text = "Head", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Label7", .label = &TForm1::Label7, .kind = Kind::Label, .left = 152, .top = 200, .width = 41, .height = 33, .text = "Avg. Weight", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label10", .label = &TForm1::Label10, .kind = Kind::Label, .left = 40, .top = 320, .width = 210, .height = 13, .text = "Total Tons of Dry Matter Required ->", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label11", .label = &TForm1::Label11, .kind = Kind::Label, .left = 32, .top = 184, .width = 134, .height = 13, .text = "Current Head On-Hand:", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label5", .label = &TForm1::Label5, .kind = Kind::Label, .left = 24, .top = 264, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label8", .label = &TForm1::Label8, .kind = Kind::Label, .left = 208, .top = 200, .width = 49, .height = 33, .text = "Lbs. DM/ Head/day", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label9", .label = &TForm1::Label9, .kind = Kind::Label, .left = 280, .top = 200, .width = 57, .height = 33, .text = "Tons Total DM Req'd", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label12", .label = &TForm1::Label12, .kind = Kind::Label, .left = 240, .top = 136, .width = 84, .height = 13, .text = "% of Body Weight", .autoSize = true},
-    {.name = "Label13", .label = &TForm1::Label13, .kind = Kind::Label, .left = 240, .top = 152, .width = 22, .height = 13, .text = "days", .autoSize = true},
-    {.name = "Label14", .label = &TForm1::Label14, .kind = Kind::Label, .left = 384, .top = 280, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label15", .label = &TForm1::Label15, .kind = Kind::Label, .left = 384, .top = 296, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label16", .label = &TForm1::Label16, .kind = Kind::Label, .left = 504, .top = 264, .width = 37, .height = 13, .text = "Number", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Label17", .label = &TForm1::Label17, .kind = Kind::Label, .left = 552, .top = 248, .width = 41, .height = 25, .text = "Unit Weight", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label18", .label = &TForm1::Label18, .kind = Kind::Label, .left = 424, .top = 384, .width = 211, .height = 13, .text = "Total Tons of Feed (DM) Available ->", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label19", .label = &TForm1::Label19, .kind = Kind::Label, .left = 400, .top = 240, .width = 106, .height = 13, .text = "Forages Available:", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label20", .label = &TForm1::Label20, .kind = Kind::Label, .left = 384, .top = 312, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label21", .label = &TForm1::Label21, .kind = Kind::Label, .left = 608, .top = 248, .width = 49, .height = 25, .text = "Percent Moisture", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label22", .label = &TForm1::Label22, .kind = Kind::Label, .left = 672, .top = 248, .width = 57, .height = 25, .text = "Tons DM Available", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green, .click = Click::Recalculate},
-    {.name = "Label23", .label = &TForm1::Label23, .kind = Kind::Label, .left = 24, .top = 392, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label24", .label = &TForm1::Label24, .kind = Kind::Label, .left = 24, .top = 408, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label25", .label = &TForm1::Label25, .kind = Kind::Label, .left = 112, .top = 376, .width = 26, .height = 13, .text = "Head", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Label26", .label = &TForm1::Label26, .kind = Kind::Label, .left = 152, .top = 360, .width = 41, .height = 33, .text = "Avg. Weight", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label27", .label = &TForm1::Label27, .kind = Kind::Label, .left = 48, .top = 488, .width = 210, .height = 13, .text = "Total Tons of Dry Matter Required ->", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label28", .label = &TForm1::Label28, .kind = Kind::Label, .left = 24, .top = 352, .width = 110, .height = 13, .text = "Alternate Scenario:", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label29", .label = &TForm1::Label29, .kind = Kind::Label, .left = 24, .top = 424, .width = 65, .height = 13, .text = "___________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label30", .label = &TForm1::Label30, .kind = Kind::Label, .left = 208, .top = 360, .width = 49, .height = 33, .text = "Lbs. DM/ Head/day", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label31", .label = &TForm1::Label31, .kind = Kind::Label, .left = 280, .top = 360, .width = 57, .height = 33, .text = "Tons Total DM Req'd", .rightJustified = true, .wordWrap = true, .style = LabelStyle::Green},
-    {.name = "Label32", .label = &TForm1::Label32, .kind = Kind::Label, .left = 470, .top = 472, .width = 149, .height = 13, .text = "Current Head On-Hand  ->", .rightJustified = true, .autoSize = true, .style = LabelStyle::TealBold},
-    {.name = "Label34", .label = &TForm1::Label34, .kind = Kind::Label, .left = 432, .top = 448, .width = 193, .height = 13, .text = "Projected Forage Surplus (Deficit)", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label35", .label = &TForm1::Label35, .kind = Kind::Label, .left = 494, .top = 488, .width = 125, .height = 13, .text = "Alternate Scenario  ->", .rightJustified = true, .autoSize = true, .style = LabelStyle::TealBold},
-    {.name = "Label36", .label = &TForm1::Label36, .kind = Kind::Label, .left = 656, .top = 440, .width = 32, .height = 13, .text = " DM  ", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label37", .label = &TForm1::Label37, .kind = Kind::Label, .left = 648, .top = 280, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label38", .label = &TForm1::Label38, .kind = Kind::Label, .left = 648, .top = 296, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label39", .label = &TForm1::Label39, .kind = Kind::Label, .left = 648, .top = 312, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label40", .label = &TForm1::Label40, .kind = Kind::Label, .left = 192, .top = 16, .width = 410, .height = 24, .text = "Matching Your Forage Supplies to Needs", .autoSize = true, .style = LabelStyle::Heading},
-    {.name = "Label41", .label = &TForm1::Label41, .kind = Kind::Label, .left = 23, .top = 280, .width = 66, .height = 13, .text = "___________", .rightJustified = true, .autoSize = true, .click = Click::RenameRow},
-    {.name = "Label42", .label = &TForm1::Label42, .kind = Kind::Label, .left = 23, .top = 296, .width = 66, .height = 13, .text = "___________", .rightJustified = true, .autoSize = true, .click = Click::RenameRow},
-    {.name = "Label44", .label = &TForm1::Label44, .kind = Kind::Label, .left = 23, .top = 456, .width = 66, .height = 13, .text = "___________", .rightJustified = true, .autoSize = true, .click = Click::RenameRow},
-    {.name = "Label45", .label = &TForm1::Label45, .kind = Kind::Label, .left = 23, .top = 440, .width = 66, .height = 13, .text = "___________", .rightJustified = true, .autoSize = true, .click = Click::RenameRow},
-    {.name = "Label33", .label = &TForm1::Label33, .kind = Kind::Label, .left = 656, .top = 456, .width = 29, .height = 13, .text = "Tons", .autoSize = true, .style = LabelStyle::Bold},
-    {.name = "Label43", .label = &TForm1::Label43, .kind = Kind::Label, .left = 384, .top = 328, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label46", .label = &TForm1::Label46, .kind = Kind::Label, .left = 384, .top = 344, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label47", .label = &TForm1::Label47, .kind = Kind::Label, .left = 384, .top = 360, .width = 105, .height = 13, .text = "_________________", .rightJustified = true, .click = Click::RenameRow},
-    {.name = "Label48", .label = &TForm1::Label48, .kind = Kind::Label, .left = 648, .top = 328, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label49", .label = &TForm1::Label49, .kind = Kind::Label, .left = 648, .top = 344, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label50", .label = &TForm1::Label50, .kind = Kind::Label, .left = 648, .top = 360, .width = 8, .height = 13, .text = "%", .autoSize = true},
-    {.name = "Label51", .label = &TForm1::Label51, .kind = Kind::Label, .left = 32, .top = 216, .width = 54, .height = 13, .text = "Cattle Type", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Label52", .label = &TForm1::Label52, .kind = Kind::Label, .left = 424, .top = 264, .width = 60, .height = 13, .text = "Forage Type", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Label53", .label = &TForm1::Label53, .kind = Kind::Label, .left = 32, .top = 376, .width = 54, .height = 13, .text = "Cattle Type", .autoSize = true, .style = LabelStyle::Green},
-    {.name = "Image1", .image = &TForm1::Image1, .kind = Kind::Picture, .left = 32, .top = 56, .width = 153, .height = 49},
-    {.name = "Intake", .field = &TForm1::Intake, .kind = Kind::Field, .left = 200, .top = 136, .width = 36, .height = 13, .text = "2.50", .group = FieldGroup::Input, .decimals = 2, .tabOrder = 0},
-    {.name = "Days", .field = &TForm1::Days, .kind = Kind::Field, .left = 200, .top = 152, .width = 36, .height = 13, .text = "227", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 1},
-    {.name = "a1", .field = &TForm1::a1, .kind = Kind::Field, .left = 104, .top = 232, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 2},
-    {.name = "b1", .field = &TForm1::b1, .kind = Kind::Field, .left = 104, .top = 248, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 4},
-    {.name = "c1", .field = &TForm1::c1, .kind = Kind::Field, .left = 104, .top = 264, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 6},
-    {.name = "a2", .field = &TForm1::a2, .kind = Kind::Field, .left = 152, .top = 232, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 3},
-    {.name = "b2", .field = &TForm1::b2, .kind = Kind::Field, .left = 152, .top = 248, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 5},
-    {.name = "c2", .field = &TForm1::c2, .kind = Kind::Field, .left = 152, .top = 264, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 7},
-    {.name = "a3", .field = &TForm1::a3, .kind = Kind::Field, .left = 208, .top = 232, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 40},
-    {.name = "b3", .field = &TForm1::b3, .kind = Kind::Field, .left = 208, .top = 248, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 41},
-    {.name = "c3", .field = &TForm1::c3, .kind = Kind::Field, .left = 208, .top = 264, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 42},
-    {.name = "a4", .field = &TForm1::a4, .kind = Kind::Field, .left = 280, .top = 232, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 43},
-    {.name = "b4", .field = &TForm1::b4, .kind = Kind::Field, .left = 280, .top = 248, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 44},
-    {.name = "c4", .field = &TForm1::c4, .kind = Kind::Field, .left = 280, .top = 264, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 45},
-    {.name = "d4", .field = &TForm1::d4, .kind = Kind::Field, .left = 280, .top = 320, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 46, .tabStop = false},
-    {.name = "e1", .field = &TForm1::e1, .kind = Kind::Field, .left = 504, .top = 280, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 22},
-    {.name = "f1", .field = &TForm1::f1, .kind = Kind::Field, .left = 504, .top = 296, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 25},
-    {.name = "g1", .field = &TForm1::g1, .kind = Kind::Field, .left = 504, .top = 312, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 28},
-    {.name = "e2", .field = &TForm1::e2, .kind = Kind::Field, .left = 552, .top = 280, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 23},
-    {.name = "f2", .field = &TForm1::f2, .kind = Kind::Field, .left = 552, .top = 296, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 26},
-    {.name = "g2", .field = &TForm1::g2, .kind = Kind::Field, .left = 552, .top = 312, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 29},
-    {.name = "e3", .field = &TForm1::e3, .kind = Kind::Field, .left = 608, .top = 280, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 24},
-    {.name = "f3", .field = &TForm1::f3, .kind = Kind::Field, .left = 608, .top = 296, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 27},
-    {.name = "g3", .field = &TForm1::g3, .kind = Kind::Field, .left = 608, .top = 312, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 30},
-    {.name = "e4", .field = &TForm1::e4, .kind = Kind::Field, .left = 672, .top = 280, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 47},
-    {.name = "f4", .field = &TForm1::f4, .kind = Kind::Field, .left = 672, .top = 296, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 48},
-    {.name = "g4", .field = &TForm1::g4, .kind = Kind::Field, .left = 672, .top = 312, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 49},
-    {.name = "h4", .field = &TForm1::h4, .kind = Kind::Field, .left = 672, .top = 384, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 50},
-    {.name = "j1", .field = &TForm1::j1, .kind = Kind::Field, .left = 104, .top = 392, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 12},
-    {.name = "k1", .field = &TForm1::k1, .kind = Kind::Field, .left = 104, .top = 408, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 14},
-    {.name = "l1", .field = &TForm1::l1, .kind = Kind::Field, .left = 104, .top = 424, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 16},
-    {.name = "j2", .field = &TForm1::j2, .kind = Kind::Field, .left = 152, .top = 392, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 13},
-    {.name = "k2", .field = &TForm1::k2, .kind = Kind::Field, .left = 152, .top = 408, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 15},
-    {.name = "l2", .field = &TForm1::l2, .kind = Kind::Field, .left = 152, .top = 424, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 17},
-    {.name = "j3", .field = &TForm1::j3, .kind = Kind::Field, .left = 208, .top = 392, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 51},
-    {.name = "k3", .field = &TForm1::k3, .kind = Kind::Field, .left = 208, .top = 408, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 52},
-    {.name = "l3", .field = &TForm1::l3, .kind = Kind::Field, .left = 208, .top = 424, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .readOnly = true, .tabOrder = 53},
-    {.name = "j4", .field = &TForm1::j4, .kind = Kind::Field, .left = 280, .top = 392, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 54},
-    {.name = "k4", .field = &TForm1::k4, .kind = Kind::Field, .left = 280, .top = 408, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 55},
-    {.name = "l4", .field = &TForm1::l4, .kind = Kind::Field, .left = 280, .top = 424, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 56},
-    {.name = "m4", .field = &TForm1::m4, .kind = Kind::Field, .left = 280, .top = 488, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 57},
-    {.name = "i4", .field = &TForm1::i4, .kind = Kind::Field, .left = 632, .top = 472, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Surplus, .decimals = 1, .readOnly = true, .tabOrder = 58},
-    {.name = "o4", .field = &TForm1::o4, .kind = Kind::Field, .left = 632, .top = 488, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Surplus, .decimals = 1, .readOnly = true, .tabOrder = 59},
-    {.name = "Button1", .button = &TForm1::Button1, .kind = Kind::Button, .left = 696, .top = 24, .width = 49, .height = 25, .text = "Print", .tabOrder = 60, .tabStop = false},
-    {.name = "p1", .field = &TForm1::p1, .kind = Kind::Field, .left = 104, .top = 280, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 8},
-    {.name = "p2", .field = &TForm1::p2, .kind = Kind::Field, .left = 152, .top = 280, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 9},
-    {.name = "p3", .field = &TForm1::p3, .kind = Kind::Field, .left = 208, .top = 280, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .tabOrder = 61, .tabStop = false},
-    {.name = "p4", .field = &TForm1::p4, .kind = Kind::Field, .left = 280, .top = 280, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 62, .tabStop = false},
-    {.name = "q1", .field = &TForm1::q1, .kind = Kind::Field, .left = 104, .top = 296, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 10},
-    {.name = "q2", .field = &TForm1::q2, .kind = Kind::Field, .left = 152, .top = 296, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 11},
-    {.name = "q3", .field = &TForm1::q3, .kind = Kind::Field, .left = 208, .top = 296, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .tabOrder = 63, .tabStop = false},
-    {.name = "q4", .field = &TForm1::q4, .kind = Kind::Field, .left = 280, .top = 296, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 64, .tabStop = false},
-    {.name = "Memo1", .memo = &TForm1::Memo1, .kind = Kind::NoteBox, .left = 368, .top = 72, .width = 377, .height = 33, .tabOrder = 65, .tabStop = false},
-    {.name = "Memo2", .memo = &TForm1::Memo2, .kind = Kind::NoteBox, .left = 368, .top = 104, .width = 377, .height = 73, .tabOrder = 66, .tabStop = false},
-    {.name = "Memo3", .memo = &TForm1::Memo3, .kind = Kind::NoteBox, .left = 368, .top = 176, .width = 377, .height = 33, .tabOrder = 67, .tabStop = false},
-    {.name = "r1", .field = &TForm1::r1, .kind = Kind::Field, .left = 104, .top = 440, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 18},
-    {.name = "r2", .field = &TForm1::r2, .kind = Kind::Field, .left = 152, .top = 440, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 19},
-    {.name = "r3", .field = &TForm1::r3, .kind = Kind::Field, .left = 208, .top = 440, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .tabOrder = 68, .tabStop = false},
-    {.name = "r4", .field = &TForm1::r4, .kind = Kind::Field, .left = 280, .top = 440, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 69, .tabStop = false},
-    {.name = "s1", .field = &TForm1::s1, .kind = Kind::Field, .left = 104, .top = 456, .width = 36, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 20},
-    {.name = "s2", .field = &TForm1::s2, .kind = Kind::Field, .left = 152, .top = 456, .width = 44, .height = 13, .text = "0", .group = FieldGroup::Input, .decimals = 0, .tabOrder = 21},
-    {.name = "s3", .field = &TForm1::s3, .kind = Kind::Field, .left = 208, .top = 456, .width = 52, .height = 13, .text = "0", .group = FieldGroup::Result, .decimals = 0, .tabOrder = 70, .tabStop = false},
-    {.name = "s4", .field = &TForm1::s4, .kind = Kind::Field, .left = 280, .top = 456, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .tabOrder = 71, .tabStop = false},
-    {.name = "t1", .field = &TForm1::t1, .kind = Kind::Field, .left = 504, .top = 328, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 31},
-    {.name = "u1", .field = &TForm1::u1, .kind = Kind::Field, .left = 504, .top = 344, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 34},
-    {.name = "v1", .field = &TForm1::v1, .kind = Kind::Field, .left = 504, .top = 360, .width = 36, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 37},
-    {.name = "t2", .field = &TForm1::t2, .kind = Kind::Field, .left = 552, .top = 328, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 32},
-    {.name = "u2", .field = &TForm1::u2, .kind = Kind::Field, .left = 552, .top = 344, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 35},
-    {.name = "v2", .field = &TForm1::v2, .kind = Kind::Field, .left = 552, .top = 360, .width = 44, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 38},
-    {.name = "t3", .field = &TForm1::t3, .kind = Kind::Field, .left = 608, .top = 328, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 33},
-    {.name = "u3", .field = &TForm1::u3, .kind = Kind::Field, .left = 608, .top = 344, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 36},
-    {.name = "v3", .field = &TForm1::v3, .kind = Kind::Field, .left = 608, .top = 360, .width = 41, .height = 13, .text = "0.0", .group = FieldGroup::Input, .decimals = 1, .tabOrder = 39},
-    {.name = "t4", .field = &TForm1::t4, .kind = Kind::Field, .left = 672, .top = 328, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 72},
-    {.name = "u4", .field = &TForm1::u4, .kind = Kind::Field, .left = 672, .top = 344, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 73},
-    {.name = "v4", .field = &TForm1::v4, .kind = Kind::Field, .left = 672, .top = 360, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::Result, .decimals = 1, .readOnly = true, .tabOrder = 74},
-    {.name = "n4", .field = &TForm1::n4, .kind = Kind::Field, .left = 384, .top = 472, .width = 57, .height = 13, .text = "0.0", .group = FieldGroup::HiddenCopy, .decimals = 1, .readOnly = true, .tabOrder = 75},
+// constinit: the compiler builds the table, so nothing at start-up can read it half made.
+constinit const std::array<LayoutRow, 130> kSheetLayout = {{
+    label(&F::Label1,   "Label1",  { 32, 136, 150, 13}, "Daily DM Intake at:").right(),
+    label(&F::Label2,   "Label2",  { 32, 152, 150, 13}, "Estimated Feeding Season:").right(),
+    label(&F::Label3,   "Label3",  { 24, 232,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label4,   "Label4",  { 24, 248,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label6,   "Label6",  {112, 216,  26, 13}, "Head").autoSized().green(),
+    label(&F::Label7,   "Label7",  {152, 200,  41, 33}, "Avg. Weight").right().wrapped().green(),
+    label(&F::Label10,  "Label10", { 40, 320, 210, 13}, "Total Tons of Dry Matter Required ->").autoSized().bold(),
+    label(&F::Label11,  "Label11", { 32, 184, 134, 13}, "Current Head On-Hand:").autoSized().bold(),
+    label(&F::Label5,   "Label5",  { 24, 264,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label8,   "Label8",  {208, 200,  49, 33}, "Lbs. DM/ Head/day").right().wrapped().green(),
+    label(&F::Label9,   "Label9",  {280, 200,  57, 33}, "Tons Total DM Req'd").right().wrapped().green(),
+    label(&F::Label12,  "Label12", {240, 136,  84, 13}, "% of Body Weight").autoSized(),
+    label(&F::Label13,  "Label13", {240, 152,  22, 13}, "days").autoSized(),
+    label(&F::Label14,  "Label14", {384, 280, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label15,  "Label15", {384, 296, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label16,  "Label16", {504, 264,  37, 13}, "Number").autoSized().green(),
+    label(&F::Label17,  "Label17", {552, 248,  41, 25}, "Unit Weight").right().wrapped().green(),
+    label(&F::Label18,  "Label18", {424, 384, 211, 13}, "Total Tons of Feed (DM) Available ->").autoSized().bold(),
+    label(&F::Label19,  "Label19", {400, 240, 106, 13}, "Forages Available:").autoSized().bold(),
+    label(&F::Label20,  "Label20", {384, 312, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label21,  "Label21", {608, 248,  49, 25}, "Percent Moisture").right().wrapped().green(),
+    label(&F::Label22,  "Label22", {672, 248,  57, 25}, "Tons DM Available").right().wrapped().green().recalculates(),
+    label(&F::Label23,  "Label23", { 24, 392,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label24,  "Label24", { 24, 408,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label25,  "Label25", {112, 376,  26, 13}, "Head").autoSized().green(),
+    label(&F::Label26,  "Label26", {152, 360,  41, 33}, "Avg. Weight").right().wrapped().green(),
+    label(&F::Label27,  "Label27", { 48, 488, 210, 13}, "Total Tons of Dry Matter Required ->").autoSized().bold(),
+    label(&F::Label28,  "Label28", { 24, 352, 110, 13}, "Alternate Scenario:").autoSized().bold(),
+    label(&F::Label29,  "Label29", { 24, 424,  65, 13}, "___________").right().renamesRow(),
+    label(&F::Label30,  "Label30", {208, 360,  49, 33}, "Lbs. DM/ Head/day").right().wrapped().green(),
+    label(&F::Label31,  "Label31", {280, 360,  57, 33}, "Tons Total DM Req'd").right().wrapped().green(),
+    label(&F::Label32,  "Label32", {470, 472, 149, 13}, "Current Head On-Hand  ->").right().autoSized().tealBold(),
+    label(&F::Label34,  "Label34", {432, 448, 193, 13}, "Projected Forage Surplus (Deficit)").autoSized().bold(),
+    label(&F::Label35,  "Label35", {494, 488, 125, 13}, "Alternate Scenario  ->").right().autoSized().tealBold(),
+    label(&F::Label36,  "Label36", {656, 440,  32, 13}, " DM  ").autoSized().bold(),
+    label(&F::Label37,  "Label37", {648, 280,   8, 13}, "%").autoSized(),
+    label(&F::Label38,  "Label38", {648, 296,   8, 13}, "%").autoSized(),
+    label(&F::Label39,  "Label39", {648, 312,   8, 13}, "%").autoSized(),
+    label(&F::Label40,  "Label40", {192,  16, 410, 24}, "Matching Your Forage Supplies to Needs").autoSized().heading(),
+    label(&F::Label41,  "Label41", { 23, 280,  66, 13}, "___________").right().autoSized().renamesRow(),
+    label(&F::Label42,  "Label42", { 23, 296,  66, 13}, "___________").right().autoSized().renamesRow(),
+    label(&F::Label44,  "Label44", { 23, 456,  66, 13}, "___________").right().autoSized().renamesRow(),
+    label(&F::Label45,  "Label45", { 23, 440,  66, 13}, "___________").right().autoSized().renamesRow(),
+    label(&F::Label33,  "Label33", {656, 456,  29, 13}, "Tons").autoSized().bold(),
+    label(&F::Label43,  "Label43", {384, 328, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label46,  "Label46", {384, 344, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label47,  "Label47", {384, 360, 105, 13}, "_________________").right().renamesRow(),
+    label(&F::Label48,  "Label48", {648, 328,   8, 13}, "%").autoSized(),
+    label(&F::Label49,  "Label49", {648, 344,   8, 13}, "%").autoSized(),
+    label(&F::Label50,  "Label50", {648, 360,   8, 13}, "%").autoSized(),
+    label(&F::Label51,  "Label51", { 32, 216,  54, 13}, "Cattle Type").autoSized().green(),
+    label(&F::Label52,  "Label52", {424, 264,  60, 13}, "Forage Type").autoSized().green(),
+    label(&F::Label53,  "Label53", { 32, 376,  54, 13}, "Cattle Type").autoSized().green(),
+    picture(&F::Image1,   "Image1",  { 32,  56, 153, 49}),
+    field(&F::Intake,   "Intake",  {200, 136,  36, 13}, "2.50", Input, 2, 0),
+    field(&F::Days,     "Days",    {200, 152,  36, 13}, "227", Input, 0, 1),
+    field(&F::a1,       "a1",      {104, 232,  36, 13}, "0", Input, 0, 2),
+    field(&F::b1,       "b1",      {104, 248,  36, 13}, "0", Input, 0, 4),
+    field(&F::c1,       "c1",      {104, 264,  36, 13}, "0", Input, 0, 6),
+    field(&F::a2,       "a2",      {152, 232,  44, 13}, "0", Input, 0, 3),
+    field(&F::b2,       "b2",      {152, 248,  44, 13}, "0", Input, 0, 5),
+    field(&F::c2,       "c2",      {152, 264,  44, 13}, "0", Input, 0, 7),
+    field(&F::a3,       "a3",      {208, 232,  52, 13}, "0", Result, 0, 40).readOnly(),
+    field(&F::b3,       "b3",      {208, 248,  52, 13}, "0", Result, 0, 41).readOnly(),
+    field(&F::c3,       "c3",      {208, 264,  52, 13}, "0", Result, 0, 42).readOnly(),
+    field(&F::a4,       "a4",      {280, 232,  57, 13}, "0.0", Result, 1, 43),
+    field(&F::b4,       "b4",      {280, 248,  57, 13}, "0.0", Result, 1, 44),
+    field(&F::c4,       "c4",      {280, 264,  57, 13}, "0.0", Result, 1, 45),
+    field(&F::d4,       "d4",      {280, 320,  57, 13}, "0.0", Result, 1, 46).readOnly().noTabStop(),
+    field(&F::e1,       "e1",      {504, 280,  36, 13}, "0.0", Input, 1, 22),
+    field(&F::f1,       "f1",      {504, 296,  36, 13}, "0.0", Input, 1, 25),
+    field(&F::g1,       "g1",      {504, 312,  36, 13}, "0.0", Input, 1, 28),
+    field(&F::e2,       "e2",      {552, 280,  44, 13}, "0.0", Input, 1, 23),
+    field(&F::f2,       "f2",      {552, 296,  44, 13}, "0.0", Input, 1, 26),
+    field(&F::g2,       "g2",      {552, 312,  44, 13}, "0.0", Input, 1, 29),
+    field(&F::e3,       "e3",      {608, 280,  41, 13}, "0.0", Input, 1, 24),
+    field(&F::f3,       "f3",      {608, 296,  41, 13}, "0.0", Input, 1, 27),
+    field(&F::g3,       "g3",      {608, 312,  41, 13}, "0.0", Input, 1, 30),
+    field(&F::e4,       "e4",      {672, 280,  57, 13}, "0.0", Result, 1, 47).readOnly(),
+    field(&F::f4,       "f4",      {672, 296,  57, 13}, "0.0", Result, 1, 48).readOnly(),
+    field(&F::g4,       "g4",      {672, 312,  57, 13}, "0.0", Result, 1, 49).readOnly(),
+    field(&F::h4,       "h4",      {672, 384,  57, 13}, "0.0", Result, 1, 50).readOnly(),
+    field(&F::j1,       "j1",      {104, 392,  36, 13}, "0", Input, 0, 12),
+    field(&F::k1,       "k1",      {104, 408,  36, 13}, "0", Input, 0, 14),
+    field(&F::l1,       "l1",      {104, 424,  36, 13}, "0", Input, 0, 16),
+    field(&F::j2,       "j2",      {152, 392,  44, 13}, "0", Input, 0, 13),
+    field(&F::k2,       "k2",      {152, 408,  44, 13}, "0", Input, 0, 15),
+    field(&F::l2,       "l2",      {152, 424,  44, 13}, "0", Input, 0, 17),
+    field(&F::j3,       "j3",      {208, 392,  52, 13}, "0", Result, 0, 51).readOnly(),
+    field(&F::k3,       "k3",      {208, 408,  52, 13}, "0", Result, 0, 52).readOnly(),
+    field(&F::l3,       "l3",      {208, 424,  52, 13}, "0", Result, 0, 53).readOnly(),
+    field(&F::j4,       "j4",      {280, 392,  57, 13}, "0.0", Result, 1, 54).readOnly(),
+    field(&F::k4,       "k4",      {280, 408,  57, 13}, "0.0", Result, 1, 55).readOnly(),
+    field(&F::l4,       "l4",      {280, 424,  57, 13}, "0.0", Result, 1, 56).readOnly(),
+    field(&F::m4,       "m4",      {280, 488,  57, 13}, "0.0", Result, 1, 57).readOnly(),
+    field(&F::i4,       "i4",      {632, 472,  57, 13}, "0.0", Surplus, 1, 58).readOnly(),
+    field(&F::o4,       "o4",      {632, 488,  57, 13}, "0.0", Surplus, 1, 59).readOnly(),
+    button(&F::Button1,  "Button1", {696,  24,  49, 25}, "Print", 60).noTabStop(),
+    field(&F::p1,       "p1",      {104, 280,  36, 13}, "0", Input, 0, 8),
+    field(&F::p2,       "p2",      {152, 280,  44, 13}, "0", Input, 0, 9),
+    field(&F::p3,       "p3",      {208, 280,  52, 13}, "0", Result, 0, 61).noTabStop(),
+    field(&F::p4,       "p4",      {280, 280,  57, 13}, "0.0", Result, 1, 62).noTabStop(),
+    field(&F::q1,       "q1",      {104, 296,  36, 13}, "0", Input, 0, 10),
+    field(&F::q2,       "q2",      {152, 296,  44, 13}, "0", Input, 0, 11),
+    field(&F::q3,       "q3",      {208, 296,  52, 13}, "0", Result, 0, 63).noTabStop(),
+    field(&F::q4,       "q4",      {280, 296,  57, 13}, "0.0", Result, 1, 64).noTabStop(),
+    noteBox(&F::Memo1,    "Memo1",   {368,  72, 377, 33}, 65).noTabStop(),
+    noteBox(&F::Memo2,    "Memo2",   {368, 104, 377, 73}, 66).noTabStop(),
+    noteBox(&F::Memo3,    "Memo3",   {368, 176, 377, 33}, 67).noTabStop(),
+    field(&F::r1,       "r1",      {104, 440,  36, 13}, "0", Input, 0, 18),
+    field(&F::r2,       "r2",      {152, 440,  44, 13}, "0", Input, 0, 19),
+    field(&F::r3,       "r3",      {208, 440,  52, 13}, "0", Result, 0, 68).noTabStop(),
+    field(&F::r4,       "r4",      {280, 440,  57, 13}, "0.0", Result, 1, 69).noTabStop(),
+    field(&F::s1,       "s1",      {104, 456,  36, 13}, "0", Input, 0, 20),
+    field(&F::s2,       "s2",      {152, 456,  44, 13}, "0", Input, 0, 21),
+    field(&F::s3,       "s3",      {208, 456,  52, 13}, "0", Result, 0, 70).noTabStop(),
+    field(&F::s4,       "s4",      {280, 456,  57, 13}, "0.0", Result, 1, 71).noTabStop(),
+    field(&F::t1,       "t1",      {504, 328,  36, 13}, "0.0", Input, 1, 31),
+    field(&F::u1,       "u1",      {504, 344,  36, 13}, "0.0", Input, 1, 34),
+    field(&F::v1,       "v1",      {504, 360,  36, 13}, "0.0", Input, 1, 37),
+    field(&F::t2,       "t2",      {552, 328,  44, 13}, "0.0", Input, 1, 32),
+    field(&F::u2,       "u2",      {552, 344,  44, 13}, "0.0", Input, 1, 35),
+    field(&F::v2,       "v2",      {552, 360,  44, 13}, "0.0", Input, 1, 38),
+    field(&F::t3,       "t3",      {608, 328,  41, 13}, "0.0", Input, 1, 33),
+    field(&F::u3,       "u3",      {608, 344,  41, 13}, "0.0", Input, 1, 36),
+    field(&F::v3,       "v3",      {608, 360,  41, 13}, "0.0", Input, 1, 39),
+    field(&F::t4,       "t4",      {672, 328,  57, 13}, "0.0", Result, 1, 72).readOnly(),
+    field(&F::u4,       "u4",      {672, 344,  57, 13}, "0.0", Result, 1, 73).readOnly(),
+    field(&F::v4,       "v4",      {672, 360,  57, 13}, "0.0", Result, 1, 74).readOnly(),
+    field(&F::n4,       "n4",      {384, 472,  57, 13}, "0.0", HiddenCopy, 1, 75).readOnly(),
 }};
 // clang-format on
 
 // clang-format off
 const std::array<FieldNaming, 72> kFieldNaming = {{
-    {.field = &TForm1::Intake, .row = &TForm1::Label1, .column = &TForm1::Label12},
-    {.field = &TForm1::Days, .row = &TForm1::Label2, .column = &TForm1::Label13},
-    {.field = &TForm1::a1, .block = &TForm1::Label11, .row = &TForm1::Label3, .rowNumber = 1, .column = &TForm1::Label6},
-    {.field = &TForm1::a2, .block = &TForm1::Label11, .row = &TForm1::Label3, .rowNumber = 1, .column = &TForm1::Label7},
-    {.field = &TForm1::a3, .block = &TForm1::Label11, .row = &TForm1::Label3, .rowNumber = 1, .column = &TForm1::Label8},
-    {.field = &TForm1::a4, .block = &TForm1::Label11, .row = &TForm1::Label3, .rowNumber = 1, .column = &TForm1::Label9},
-    {.field = &TForm1::b1, .block = &TForm1::Label11, .row = &TForm1::Label4, .rowNumber = 2, .column = &TForm1::Label6},
-    {.field = &TForm1::b2, .block = &TForm1::Label11, .row = &TForm1::Label4, .rowNumber = 2, .column = &TForm1::Label7},
-    {.field = &TForm1::b3, .block = &TForm1::Label11, .row = &TForm1::Label4, .rowNumber = 2, .column = &TForm1::Label8},
-    {.field = &TForm1::b4, .block = &TForm1::Label11, .row = &TForm1::Label4, .rowNumber = 2, .column = &TForm1::Label9},
-    {.field = &TForm1::c1, .block = &TForm1::Label11, .row = &TForm1::Label5, .rowNumber = 3, .column = &TForm1::Label6},
-    {.field = &TForm1::c2, .block = &TForm1::Label11, .row = &TForm1::Label5, .rowNumber = 3, .column = &TForm1::Label7},
-    {.field = &TForm1::c3, .block = &TForm1::Label11, .row = &TForm1::Label5, .rowNumber = 3, .column = &TForm1::Label8},
-    {.field = &TForm1::c4, .block = &TForm1::Label11, .row = &TForm1::Label5, .rowNumber = 3, .column = &TForm1::Label9},
-    {.field = &TForm1::p1, .block = &TForm1::Label11, .row = &TForm1::Label41, .rowNumber = 4, .column = &TForm1::Label6},
-    {.field = &TForm1::p2, .block = &TForm1::Label11, .row = &TForm1::Label41, .rowNumber = 4, .column = &TForm1::Label7},
-    {.field = &TForm1::p3, .block = &TForm1::Label11, .row = &TForm1::Label41, .rowNumber = 4, .column = &TForm1::Label8},
-    {.field = &TForm1::p4, .block = &TForm1::Label11, .row = &TForm1::Label41, .rowNumber = 4, .column = &TForm1::Label9},
-    {.field = &TForm1::q1, .block = &TForm1::Label11, .row = &TForm1::Label42, .rowNumber = 5, .column = &TForm1::Label6},
-    {.field = &TForm1::q2, .block = &TForm1::Label11, .row = &TForm1::Label42, .rowNumber = 5, .column = &TForm1::Label7},
-    {.field = &TForm1::q3, .block = &TForm1::Label11, .row = &TForm1::Label42, .rowNumber = 5, .column = &TForm1::Label8},
-    {.field = &TForm1::q4, .block = &TForm1::Label11, .row = &TForm1::Label42, .rowNumber = 5, .column = &TForm1::Label9},
-    {.field = &TForm1::j1, .block = &TForm1::Label28, .row = &TForm1::Label23, .rowNumber = 1, .column = &TForm1::Label25},
-    {.field = &TForm1::j2, .block = &TForm1::Label28, .row = &TForm1::Label23, .rowNumber = 1, .column = &TForm1::Label26},
-    {.field = &TForm1::j3, .block = &TForm1::Label28, .row = &TForm1::Label23, .rowNumber = 1, .column = &TForm1::Label30},
-    {.field = &TForm1::j4, .block = &TForm1::Label28, .row = &TForm1::Label23, .rowNumber = 1, .column = &TForm1::Label31},
-    {.field = &TForm1::k1, .block = &TForm1::Label28, .row = &TForm1::Label24, .rowNumber = 2, .column = &TForm1::Label25},
-    {.field = &TForm1::k2, .block = &TForm1::Label28, .row = &TForm1::Label24, .rowNumber = 2, .column = &TForm1::Label26},
-    {.field = &TForm1::k3, .block = &TForm1::Label28, .row = &TForm1::Label24, .rowNumber = 2, .column = &TForm1::Label30},
-    {.field = &TForm1::k4, .block = &TForm1::Label28, .row = &TForm1::Label24, .rowNumber = 2, .column = &TForm1::Label31},
-    {.field = &TForm1::l1, .block = &TForm1::Label28, .row = &TForm1::Label29, .rowNumber = 3, .column = &TForm1::Label25},
-    {.field = &TForm1::l2, .block = &TForm1::Label28, .row = &TForm1::Label29, .rowNumber = 3, .column = &TForm1::Label26},
-    {.field = &TForm1::l3, .block = &TForm1::Label28, .row = &TForm1::Label29, .rowNumber = 3, .column = &TForm1::Label30},
-    {.field = &TForm1::l4, .block = &TForm1::Label28, .row = &TForm1::Label29, .rowNumber = 3, .column = &TForm1::Label31},
-    {.field = &TForm1::r1, .block = &TForm1::Label28, .row = &TForm1::Label45, .rowNumber = 4, .column = &TForm1::Label25},
-    {.field = &TForm1::r2, .block = &TForm1::Label28, .row = &TForm1::Label45, .rowNumber = 4, .column = &TForm1::Label26},
-    {.field = &TForm1::r3, .block = &TForm1::Label28, .row = &TForm1::Label45, .rowNumber = 4, .column = &TForm1::Label30},
-    {.field = &TForm1::r4, .block = &TForm1::Label28, .row = &TForm1::Label45, .rowNumber = 4, .column = &TForm1::Label31},
-    {.field = &TForm1::s1, .block = &TForm1::Label28, .row = &TForm1::Label44, .rowNumber = 5, .column = &TForm1::Label25},
-    {.field = &TForm1::s2, .block = &TForm1::Label28, .row = &TForm1::Label44, .rowNumber = 5, .column = &TForm1::Label26},
-    {.field = &TForm1::s3, .block = &TForm1::Label28, .row = &TForm1::Label44, .rowNumber = 5, .column = &TForm1::Label30},
-    {.field = &TForm1::s4, .block = &TForm1::Label28, .row = &TForm1::Label44, .rowNumber = 5, .column = &TForm1::Label31},
-    {.field = &TForm1::d4, .block = &TForm1::Label11, .row = &TForm1::Label10},
-    {.field = &TForm1::m4, .block = &TForm1::Label28, .row = &TForm1::Label27},
-    {.field = &TForm1::e1, .block = &TForm1::Label19, .row = &TForm1::Label14, .rowNumber = 1, .column = &TForm1::Label16},
-    {.field = &TForm1::e2, .block = &TForm1::Label19, .row = &TForm1::Label14, .rowNumber = 1, .column = &TForm1::Label17},
-    {.field = &TForm1::e3, .block = &TForm1::Label19, .row = &TForm1::Label14, .rowNumber = 1, .column = &TForm1::Label21},
-    {.field = &TForm1::e4, .block = &TForm1::Label19, .row = &TForm1::Label14, .rowNumber = 1, .column = &TForm1::Label22},
-    {.field = &TForm1::f1, .block = &TForm1::Label19, .row = &TForm1::Label15, .rowNumber = 2, .column = &TForm1::Label16},
-    {.field = &TForm1::f2, .block = &TForm1::Label19, .row = &TForm1::Label15, .rowNumber = 2, .column = &TForm1::Label17},
-    {.field = &TForm1::f3, .block = &TForm1::Label19, .row = &TForm1::Label15, .rowNumber = 2, .column = &TForm1::Label21},
-    {.field = &TForm1::f4, .block = &TForm1::Label19, .row = &TForm1::Label15, .rowNumber = 2, .column = &TForm1::Label22},
-    {.field = &TForm1::g1, .block = &TForm1::Label19, .row = &TForm1::Label20, .rowNumber = 3, .column = &TForm1::Label16},
-    {.field = &TForm1::g2, .block = &TForm1::Label19, .row = &TForm1::Label20, .rowNumber = 3, .column = &TForm1::Label17},
-    {.field = &TForm1::g3, .block = &TForm1::Label19, .row = &TForm1::Label20, .rowNumber = 3, .column = &TForm1::Label21},
-    {.field = &TForm1::g4, .block = &TForm1::Label19, .row = &TForm1::Label20, .rowNumber = 3, .column = &TForm1::Label22},
-    {.field = &TForm1::t1, .block = &TForm1::Label19, .row = &TForm1::Label43, .rowNumber = 4, .column = &TForm1::Label16},
-    {.field = &TForm1::t2, .block = &TForm1::Label19, .row = &TForm1::Label43, .rowNumber = 4, .column = &TForm1::Label17},
-    {.field = &TForm1::t3, .block = &TForm1::Label19, .row = &TForm1::Label43, .rowNumber = 4, .column = &TForm1::Label21},
-    {.field = &TForm1::t4, .block = &TForm1::Label19, .row = &TForm1::Label43, .rowNumber = 4, .column = &TForm1::Label22},
-    {.field = &TForm1::u1, .block = &TForm1::Label19, .row = &TForm1::Label46, .rowNumber = 5, .column = &TForm1::Label16},
-    {.field = &TForm1::u2, .block = &TForm1::Label19, .row = &TForm1::Label46, .rowNumber = 5, .column = &TForm1::Label17},
-    {.field = &TForm1::u3, .block = &TForm1::Label19, .row = &TForm1::Label46, .rowNumber = 5, .column = &TForm1::Label21},
-    {.field = &TForm1::u4, .block = &TForm1::Label19, .row = &TForm1::Label46, .rowNumber = 5, .column = &TForm1::Label22},
-    {.field = &TForm1::v1, .block = &TForm1::Label19, .row = &TForm1::Label47, .rowNumber = 6, .column = &TForm1::Label16},
-    {.field = &TForm1::v2, .block = &TForm1::Label19, .row = &TForm1::Label47, .rowNumber = 6, .column = &TForm1::Label17},
-    {.field = &TForm1::v3, .block = &TForm1::Label19, .row = &TForm1::Label47, .rowNumber = 6, .column = &TForm1::Label21},
-    {.field = &TForm1::v4, .block = &TForm1::Label19, .row = &TForm1::Label47, .rowNumber = 6, .column = &TForm1::Label22},
-    {.field = &TForm1::h4, .block = &TForm1::Label19, .row = &TForm1::Label18},
-    {.field = &TForm1::i4, .block = &TForm1::Label34, .row = &TForm1::Label32, .column = &TForm1::Label36, .columnBelow = &TForm1::Label33},
-    {.field = &TForm1::o4, .block = &TForm1::Label34, .row = &TForm1::Label35, .column = &TForm1::Label36, .columnBelow = &TForm1::Label33},
-    {.field = &TForm1::n4, .block = &TForm1::Label34, .row = &TForm1::Label35, .column = &TForm1::Label18},
+    {.field = &F::Intake, .row = &F::Label1, .column = &F::Label12},
+    {.field = &F::Days, .row = &F::Label2, .column = &F::Label13},
+    {.field = &F::a1, .block = &F::Label11, .row = &F::Label3, .rowNumber = 1, .column = &F::Label6},
+    {.field = &F::a2, .block = &F::Label11, .row = &F::Label3, .rowNumber = 1, .column = &F::Label7},
+    {.field = &F::a3, .block = &F::Label11, .row = &F::Label3, .rowNumber = 1, .column = &F::Label8},
+    {.field = &F::a4, .block = &F::Label11, .row = &F::Label3, .rowNumber = 1, .column = &F::Label9},
+    {.field = &F::b1, .block = &F::Label11, .row = &F::Label4, .rowNumber = 2, .column = &F::Label6},
+    {.field = &F::b2, .block = &F::Label11, .row = &F::Label4, .rowNumber = 2, .column = &F::Label7},
+    {.field = &F::b3, .block = &F::Label11, .row = &F::Label4, .rowNumber = 2, .column = &F::Label8},
+    {.field = &F::b4, .block = &F::Label11, .row = &F::Label4, .rowNumber = 2, .column = &F::Label9},
+    {.field = &F::c1, .block = &F::Label11, .row = &F::Label5, .rowNumber = 3, .column = &F::Label6},
+    {.field = &F::c2, .block = &F::Label11, .row = &F::Label5, .rowNumber = 3, .column = &F::Label7},
+    {.field = &F::c3, .block = &F::Label11, .row = &F::Label5, .rowNumber = 3, .column = &F::Label8},
+    {.field = &F::c4, .block = &F::Label11, .row = &F::Label5, .rowNumber = 3, .column = &F::Label9},
+    {.field = &F::p1, .block = &F::Label11, .row = &F::Label41, .rowNumber = 4, .column = &F::Label6},
+    {.field = &F::p2, .block = &F::Label11, .row = &F::Label41, .rowNumber = 4, .column = &F::Label7},
+    {.field = &F::p3, .block = &F::Label11, .row = &F::Label41, .rowNumber = 4, .column = &F::Label8},
+    {.field = &F::p4, .block = &F::Label11, .row = &F::Label41, .rowNumber = 4, .column = &F::Label9},
+    {.field = &F::q1, .block = &F::Label11, .row = &F::Label42, .rowNumber = 5, .column = &F::Label6},
+    {.field = &F::q2, .block = &F::Label11, .row = &F::Label42, .rowNumber = 5, .column = &F::Label7},
+    {.field = &F::q3, .block = &F::Label11, .row = &F::Label42, .rowNumber = 5, .column = &F::Label8},
+    {.field = &F::q4, .block = &F::Label11, .row = &F::Label42, .rowNumber = 5, .column = &F::Label9},
+    {.field = &F::j1, .block = &F::Label28, .row = &F::Label23, .rowNumber = 1, .column = &F::Label25},
+    {.field = &F::j2, .block = &F::Label28, .row = &F::Label23, .rowNumber = 1, .column = &F::Label26},
+    {.field = &F::j3, .block = &F::Label28, .row = &F::Label23, .rowNumber = 1, .column = &F::Label30},
+    {.field = &F::j4, .block = &F::Label28, .row = &F::Label23, .rowNumber = 1, .column = &F::Label31},
+    {.field = &F::k1, .block = &F::Label28, .row = &F::Label24, .rowNumber = 2, .column = &F::Label25},
+    {.field = &F::k2, .block = &F::Label28, .row = &F::Label24, .rowNumber = 2, .column = &F::Label26},
+    {.field = &F::k3, .block = &F::Label28, .row = &F::Label24, .rowNumber = 2, .column = &F::Label30},
+    {.field = &F::k4, .block = &F::Label28, .row = &F::Label24, .rowNumber = 2, .column = &F::Label31},
+    {.field = &F::l1, .block = &F::Label28, .row = &F::Label29, .rowNumber = 3, .column = &F::Label25},
+    {.field = &F::l2, .block = &F::Label28, .row = &F::Label29, .rowNumber = 3, .column = &F::Label26},
+    {.field = &F::l3, .block = &F::Label28, .row = &F::Label29, .rowNumber = 3, .column = &F::Label30},
+    {.field = &F::l4, .block = &F::Label28, .row = &F::Label29, .rowNumber = 3, .column = &F::Label31},
+    {.field = &F::r1, .block = &F::Label28, .row = &F::Label45, .rowNumber = 4, .column = &F::Label25},
+    {.field = &F::r2, .block = &F::Label28, .row = &F::Label45, .rowNumber = 4, .column = &F::Label26},
+    {.field = &F::r3, .block = &F::Label28, .row = &F::Label45, .rowNumber = 4, .column = &F::Label30},
+    {.field = &F::r4, .block = &F::Label28, .row = &F::Label45, .rowNumber = 4, .column = &F::Label31},
+    {.field = &F::s1, .block = &F::Label28, .row = &F::Label44, .rowNumber = 5, .column = &F::Label25},
+    {.field = &F::s2, .block = &F::Label28, .row = &F::Label44, .rowNumber = 5, .column = &F::Label26},
+    {.field = &F::s3, .block = &F::Label28, .row = &F::Label44, .rowNumber = 5, .column = &F::Label30},
+    {.field = &F::s4, .block = &F::Label28, .row = &F::Label44, .rowNumber = 5, .column = &F::Label31},
+    {.field = &F::d4, .block = &F::Label11, .row = &F::Label10},
+    {.field = &F::m4, .block = &F::Label28, .row = &F::Label27},
+    {.field = &F::e1, .block = &F::Label19, .row = &F::Label14, .rowNumber = 1, .column = &F::Label16},
+    {.field = &F::e2, .block = &F::Label19, .row = &F::Label14, .rowNumber = 1, .column = &F::Label17},
+    {.field = &F::e3, .block = &F::Label19, .row = &F::Label14, .rowNumber = 1, .column = &F::Label21},
+    {.field = &F::e4, .block = &F::Label19, .row = &F::Label14, .rowNumber = 1, .column = &F::Label22},
+    {.field = &F::f1, .block = &F::Label19, .row = &F::Label15, .rowNumber = 2, .column = &F::Label16},
+    {.field = &F::f2, .block = &F::Label19, .row = &F::Label15, .rowNumber = 2, .column = &F::Label17},
+    {.field = &F::f3, .block = &F::Label19, .row = &F::Label15, .rowNumber = 2, .column = &F::Label21},
+    {.field = &F::f4, .block = &F::Label19, .row = &F::Label15, .rowNumber = 2, .column = &F::Label22},
+    {.field = &F::g1, .block = &F::Label19, .row = &F::Label20, .rowNumber = 3, .column = &F::Label16},
+    {.field = &F::g2, .block = &F::Label19, .row = &F::Label20, .rowNumber = 3, .column = &F::Label17},
+    {.field = &F::g3, .block = &F::Label19, .row = &F::Label20, .rowNumber = 3, .column = &F::Label21},
+    {.field = &F::g4, .block = &F::Label19, .row = &F::Label20, .rowNumber = 3, .column = &F::Label22},
+    {.field = &F::t1, .block = &F::Label19, .row = &F::Label43, .rowNumber = 4, .column = &F::Label16},
+    {.field = &F::t2, .block = &F::Label19, .row = &F::Label43, .rowNumber = 4, .column = &F::Label17},
+    {.field = &F::t3, .block = &F::Label19, .row = &F::Label43, .rowNumber = 4, .column = &F::Label21},
+    {.field = &F::t4, .block = &F::Label19, .row = &F::Label43, .rowNumber = 4, .column = &F::Label22},
+    {.field = &F::u1, .block = &F::Label19, .row = &F::Label46, .rowNumber = 5, .column = &F::Label16},
+    {.field = &F::u2, .block = &F::Label19, .row = &F::Label46, .rowNumber = 5, .column = &F::Label17},
+    {.field = &F::u3, .block = &F::Label19, .row = &F::Label46, .rowNumber = 5, .column = &F::Label21},
+    {.field = &F::u4, .block = &F::Label19, .row = &F::Label46, .rowNumber = 5, .column = &F::Label22},
+    {.field = &F::v1, .block = &F::Label19, .row = &F::Label47, .rowNumber = 6, .column = &F::Label16},
+    {.field = &F::v2, .block = &F::Label19, .row = &F::Label47, .rowNumber = 6, .column = &F::Label17},
+    {.field = &F::v3, .block = &F::Label19, .row = &F::Label47, .rowNumber = 6, .column = &F::Label21},
+    {.field = &F::v4, .block = &F::Label19, .row = &F::Label47, .rowNumber = 6, .column = &F::Label22},
+    {.field = &F::h4, .block = &F::Label19, .row = &F::Label18},
+    {.field = &F::i4, .block = &F::Label34, .row = &F::Label32, .column = &F::Label36, .columnBelow = &F::Label33},
+    {.field = &F::o4, .block = &F::Label34, .row = &F::Label35, .column = &F::Label36, .columnBelow = &F::Label33},
+    {.field = &F::n4, .block = &F::Label34, .row = &F::Label35, .column = &F::Label18},
 }};
 // clang-format on
 
 // The spaces at the ends of lines belong to the notes.
 const std::array<NoteText, 3> kNoteTexts = {{
-    {&TForm1::Memo1, "About this calculator",
+    {&F::Memo1, "About this calculator",
      {"This calculator is designed to estimate changes required in the number of head ",
       "fed over the winter to stay within available forage supplies."}},
-    {&TForm1::Memo2, "Dry matter intake",
+    {&F::Memo2, "Dry matter intake",
      {"Amounts required are based upon feeding a predominantly forage-based diet.  ",
       "A daily Dry Matter (DM) intake of 2.5% of body weight, using good quality ",
       "forage, is a reasonable target.  If higher levels of concentrate are substituted ",
       "into the ration, forage DM necessary can be reduced to as much as 1.5% of ",
       "body weight... but higher levels of management will be necessary!"}},
-    {&TForm1::Memo3, "Before you start",
+    {&F::Memo3, "Before you start",
      {"Ensure the ration(s) you anticipate feeding are properly balanced before using ",
       "this calculator."}},
 }};
