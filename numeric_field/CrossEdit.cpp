@@ -117,7 +117,8 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
 {
     event->accept();
     uint16_t key = virtualKey(event->key());
-    const bool keyDownOk = toolkit::guarded([&] { keyDownStep(*this, *this, key, OnKeyDown); });
+    bool consumed = false;
+    const bool keyDownOk = toolkit::guarded([&] { consumed = keyDownStep(*this, *this, key, OnKeyDown); });
 
     // A key held with Alt is a menu or shortcut key: it makes no character, so neither the
     // key-press step nor the text sees it.
@@ -125,10 +126,9 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
     const char32_t produced = altHeld ? 0 : typedCharacter(event);
     if (produced == 0) {
         // A key without a character: the edit moves its caret or deletes, unless the key was
-        // dropped or is one the steps have acted on.
-        const bool handled = key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next;
+        // dropped or the key-down step took it.
         const bool wouldType = altHeld && !event->text().isEmpty();
-        if (keyDownOk && key != 0 && !handled && !wouldType)
+        if (keyDownOk && key != 0 && !consumed && !wouldType)
             QLineEdit::keyPressEvent(event);
         return;
     }
@@ -158,7 +158,6 @@ void TCrossEdit::focusInEvent(QFocusEvent* event)
         QLineEdit::focusInEvent(event);
         if (AutoSelect)
             selectAll();
-        form()->controlFocused(this);
     });
 }
 

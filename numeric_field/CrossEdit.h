@@ -13,6 +13,10 @@
 
 namespace brindale {
 
+// The bases are built in the order written, and the order is not free. The QObject base comes
+// first, as moc requires. TextHost comes before FieldValue, which is handed this object as its
+// host while it is built and keeps it for life: the host part must exist by then, and the
+// edit that holds the text must outlive the value logic that reads it.
 class TCrossEdit : public toolkit::Edit, public TextHost, public KeyHost, public FieldValue {
     Q_OBJECT
 public:

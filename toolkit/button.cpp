@@ -5,7 +5,7 @@
 
 namespace toolkit {
 
-Button::Button(Form* form, const QString& name) : QPushButton(form), Control(this, name, true), form_(form)
+Button::Button(Form* form, const QString& name) : QPushButton(form), Control(this, name, true)
 {
     setAutoDefault(false);
     setDefault(false);
@@ -15,12 +15,6 @@ Button::Button(Form* form, const QString& name) : QPushButton(form), Control(thi
             guarded(OnClick);
     });
     form->addControl(this);
-}
-
-void Button::focusInEvent(QFocusEvent* event)
-{
-    QPushButton::focusInEvent(event);
-    guarded([&] { form_->controlFocused(this); });
 }
 
 } // namespace toolkit

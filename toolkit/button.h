@@ -17,12 +17,6 @@ class Button : public QPushButton, public Control {
 public:
     Button(Form* form, const QString& name);
     std::function<void()> OnClick;
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    Form* form_;
 };
 
 } // namespace toolkit

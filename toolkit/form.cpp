@@ -10,7 +10,19 @@
 
 namespace toolkit {
 
-Form::Form(QWidget* parent) : QWidget(parent) {}
+Form::Form(QWidget* parent) : QWidget(parent)
+{
+    // Qt reports a change after the control has handled its focus-in event.
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        const auto mine = std::find_if(created_.begin(), created_.end(),
+                                       [now](const Control* c) { return c->widget() == now; });
+        if (mine != created_.end())
+            guarded([&] { controlFocused(*mine); });
+    });
+}
+
+// The controls are deleted after this, and the focus moves as they go.
+Form::~Form() { disconnect(focusWatch_); }
 
 void Form::addControl(Control* control) { created_.push_back(control); }
 

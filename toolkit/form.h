@@ -1,9 +1,9 @@
 // A window of controls with its own focus bookkeeping and keyboard order.
 //
-// Qt tells a control that it got the focus; the control takes its own action first and then
-// reports to the form, which sends the exit notification to the control it had recorded and
-// the entry notification to the new one, all before the control's focus handling returns.
-// Deactivating and reactivating the window sends neither.
+// Qt tells a control that it got the focus; once the control has taken its own action, the
+// form sends the exit notification to the control it had recorded and the entry notification
+// to the new one. The form learns of every focus change in one place, from the application,
+// so no control has to report it. Deactivating and reactivating the window sends neither.
 #pragma once
 
 #include "toolkit/control.h"
@@ -19,6 +19,7 @@ class Form : public QWidget {
     Q_OBJECT
 public:
     explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
 
     // Controls are kept in creation order.
     void addControl(Control* control);
@@ -35,9 +36,6 @@ public:
     void selectNext(bool forward);
     // Gives a control the focus (the window's active control, even while it is inactive).
     void focusControl(Control* control);
-    // Called by a control that has received the focus, after its own action.
-    void controlFocused(Control* control);
-
     // Closes the window with no one there to answer: OnClose runs, an error it raises goes to
     // standard error instead of a box, and the window closes all the same.
     void closeUnattended();
@@ -57,10 +55,12 @@ protected:
 
 private:
     bool canFocus(const Control* control) const;
+    void controlFocused(Control* control);
 
     std::vector<Control*> created_;
     Control* focused_ = nullptr;
     bool unattended_ = false;
+    QMetaObject::Connection focusWatch_;
 };
 
 // The decimal separator of the user's locale; "." when it is not a single plain character.

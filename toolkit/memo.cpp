@@ -1,12 +1,11 @@
 #include "toolkit/memo.h"
 
-#include "toolkit/error_box.h"
 #include "toolkit/fonts.h"
 #include "toolkit/form.h"
 
 namespace toolkit {
 
-Memo::Memo(Form* form, const QString& name) : QPlainTextEdit(form), Control(this, name, true), form_(form)
+Memo::Memo(Form* form, const QString& name) : QPlainTextEdit(form), Control(this, name, true)
 {
     setReadOnly(true);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -26,12 +25,6 @@ void Memo::setLines(const QStringList& lines)
     for (const QString& line : lines)
         text += line + '\n';
     setPlainText(text);
-}
-
-void Memo::focusInEvent(QFocusEvent* event)
-{
-    QPlainTextEdit::focusInEvent(event);
-    guarded([&] { form_->controlFocused(this); });
 }
 
 } // namespace toolkit

@@ -15,12 +15,6 @@ class Memo : public QPlainTextEdit, public Control {
 public:
     Memo(Form* form, const QString& name);
     void setLines(const QStringList& lines);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-
-private:
-    Form* form_;
 };
 
 } // namespace toolkit

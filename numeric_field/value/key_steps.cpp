@@ -59,7 +59,7 @@ char32_t keyPressStep(FieldValue& field, KeyHost& host, char32_t key, const KeyP
     return key;
 }
 
-void keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownEvent& onKeyDown)
+bool keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownEvent& onKeyDown)
 {
     if (field.DialogOnCursorKeys && (key == vk::Up || key == vk::Down))
         host.requestFocusMove(key == vk::Down);
@@ -77,6 +77,7 @@ void keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownE
         }
     }
     field.Typing = true;
+    return key == vk::Up || key == vk::Down || key == vk::Prior || key == vk::Next;
 }
 
 } // namespace brindale

@@ -54,7 +54,11 @@ using KeyDownEvent = std::function<void(uint16_t& key)>;
 // Returns the character to hand to the edit control; 0 means it is dropped.
 char32_t keyPressStep(FieldValue& field, KeyHost& host, char32_t key, const KeyPressEvent& onKeyPress);
 
-// The key may be changed or zeroed by onKeyDown; the edit control acts on what is left.
-void keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownEvent& onKeyDown);
+// The key may be changed or zeroed by onKeyDown; the edit control acts on what is left,
+// unless the step returns true: cursor up and down and the page keys belong to the field,
+// whatever it did with them, and the edit control never sees them.
+//   key-down Up in a field holding 7:          true, and the focus moves on
+//   key-down Left, or a key zeroed by onKeyDown: false
+bool keyDownStep(FieldValue& field, KeyHost& host, uint16_t& key, const KeyDownEvent& onKeyDown);
 
 } // namespace brindale

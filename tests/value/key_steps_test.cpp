@@ -149,6 +149,35 @@ TEST(KeyDown, PageUpAndPageDownStepTheIntegerReading)
     }
 }
 
+TEST(KeyDown, SaysWhichKeysTheEditMustNotSee)
+{
+    using enum TEditType;
+    struct Case {
+        const char* what;
+        TEditType kind;
+        uint16_t key;
+        KeyDownEvent onKeyDown;
+        bool consumed;
+    };
+    const auto zero = [](uint16_t& k) { k = 0; };
+    const Case cases[] = {
+        {"Up moves the focus", etFloat, vk::Up, nullptr, true},
+        {"Down moves the focus", etFloat, vk::Down, nullptr, true},
+        {"Page Up steps", etInteger, vk::Prior, nullptr, true},
+        {"Page Down in a free text steps nothing but is still the field's", etString, vk::Next, nullptr, true},
+        {"Left is the edit's", etFloat, vk::Left, nullptr, false},
+        {"Delete is the edit's", etFloat, vk::Delete, nullptr, false},
+        {"a key the handler dropped", etInteger, vk::Prior, zero, false},
+        {"a key the handler turned into Page Up", etInteger, vk::Left, [](uint16_t& k) { k = vk::Prior; }, true},
+    };
+    for (const auto& c : cases) {
+        test::LoadedField f(c.kind, 0, "3");
+        FakeEdit edit(f);
+        uint16_t key = c.key;
+        EXPECT_EQ(keyDownStep(f.field, edit, key, c.onKeyDown), c.consumed) << c.what;
+    }
+}
+
 TEST(KeyDown, ArrowsMoveTheFocusUnlessTurnedOff)
 {
     test::LoadedField f;
