@@ -1,4 +1,5 @@
 #include "numeric_field/value/messages.h"
+#include "tests/recalculation/worked_examples.h"
 #include "tests/sheet/sheet_fixture.h"
 
 #include <QMouseEvent>
@@ -8,16 +9,8 @@ namespace {
 
 using test::SheetTest;
 
-struct Entry {
-    const char* field;
-    const char* text;
-};
-
-struct SheetCase {
-    const char* what;
-    std::vector<Entry> inputs;
-    std::vector<Entry> shown;
-};
+using test::Entry;
+using test::WorkedExample;
 
 class Recalculation : public SheetTest {
 protected:
@@ -37,42 +30,10 @@ protected:
 // The figures every later formula reads are the figures shown.
 TEST_F(Recalculation, FiguresAsShown)
 {
-    const SheetCase cases[] = {
-        {"one cattle row",
-         {{"a1", "100"}, {"a2", "1200"}},
-         {{"a3", "30"}, {"a4", "340.5"}, {"d4", "340.5"}, {"h4", "0.0"}, {"i4", "-340.5"}}},
-        {"with forage",
-         {{"a1", "100"}, {"a2", "1200"}, {"e1", "200"}, {"e2", "1100"}, {"e3", "18"}},
-         {{"e1", "200.0"}, {"e4", "90.2"}, {"h4", "90.2"}, {"i4", "-250.3"}, {"n4", "90.2"}, {"o4", "90.2"}}},
-        {"alternate herd",
-         {{"a1", "100"}, {"a2", "1200"}, {"e1", "200"}, {"e2", "1100"}, {"e3", "18"}, {"j1", "80"}, {"j2", "1200"}},
-         {{"j3", "30"}, {"j4", "272.4"}, {"m4", "272.4"}, {"o4", "-182.2"}, {"i4", "-250.3"}}},
-        {"column 3 is rounded before column 4 reads it",
-         {{"b1", "10"}, {"b2", "1150"}},
-         {{"b3", "29"}, {"b4", "32.9"}}},
-        {"totals add the rounded figures",
-         {{"a1", "1"}, {"b1", "1"}, {"c1", "1"}, {"a2", "120"}, {"b2", "120"}, {"c2", "120"}},
-         {{"a3", "3"}, {"a4", "0.3"}, {"b4", "0.3"}, {"c4", "0.3"}, {"d4", "0.9"}}},
-        {"all moisture",
-         {{"e1", "10"}, {"e2", "1000"}, {"e3", "100"}},
-         {{"e4", "0.0"}, {"h4", "0.0"}}},
-        {"moisture above 100 takes forage away",
-         {{"e1", "10"}, {"e2", "1000"}, {"e3", "120"}, {"f1", "10"}, {"f2", "1000"}},
-         {{"e4", "-1.0"}, {"f4", "5.0"}, {"h4", "4.0"}}},
-        // 4 x 25 x 227 / 2000 is 11.35, whose nearest double lies below: r4 shows 11.3.
-        {"rows p, q, r, s, t, u, v count too",
-         {{"p1", "2"}, {"p2", "1000"}, {"q1", "2"}, {"q2", "1000"}, {"r1", "4"}, {"r2", "1000"},
-          {"s1", "1"}, {"s2", "800"}, {"t1", "1"}, {"t2", "2000"}, {"u1", "1"}, {"u2", "2000"},
-          {"v1", "1"}, {"v2", "2000"}, {"v3", "50"}},
-         {{"p3", "25"}, {"p4", "5.7"}, {"q4", "5.7"}, {"d4", "11.4"}, {"r4", "11.3"}, {"s3", "20"},
-          {"s4", "2.3"}, {"m4", "13.6"}, {"h4", "2.5"}, {"o4", "-11.1"}}},
-        {"an emptied input and a lone minus read as 0",
-         {{"a1", "100"}, {"a2", "1200"}, {"a1", ""}, {"b2", "-"}},
-         {{"a4", "0.0"}, {"d4", "0.0"}, {"b3", "0"}}},
-        {"intake and days",
-         {{"Intake", "2"}, {"Days", "200"}, {"a1", "10"}, {"a2", "1000"}},
-         {{"Intake", "2.00"}, {"a3", "20"}, {"a4", "20.0"}}},
-    };
+    std::vector<WorkedExample> cases = test::kWorkedExamples;
+    cases.push_back({"inputs are shown rewritten",
+                     {{"Intake", "2"}, {"a1", "100"}, {"e1", "200"}},
+                     {{"Intake", "2.00"}, {"a1", "100"}, {"e1", "200.0"}}});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         sheet = std::make_unique<TForm1>();

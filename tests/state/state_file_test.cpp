@@ -1,5 +1,6 @@
 #include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
+#include "tests/state/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,10 @@ namespace brindale {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-std::vector<uint8_t> image(const std::string& s) { return {s.begin(), s.end()}; }
+using test::errorOf;
+using test::image;
+using test::put;
+using test::slurp;
 
 // Tests that set variables must put them back: later tests, and the program they start, read them.
 class EnvironmentKept : public ::testing::EmptyTestEventListener {
@@ -61,16 +53,6 @@ protected:
         path = stateFilePath(dir.string());
     }
     void TearDown() override { fs::remove_all(dir); }
-
-    std::string errorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const std::exception& e) {
-            return e.what();
-        }
-        return "";
-    }
 
     // Files left beside the state file: a failed save must leave none.
     int entries() const { return static_cast<int>(std::distance(fs::directory_iterator(dir), {})); }

@@ -2,6 +2,7 @@
 // that cannot be put in place.
 #include "calculator/state/state_file.h"
 #include "numeric_field/value/messages.h"
+#include "tests/state/file_helpers.h"
 
 #include <gtest/gtest.h>
 
@@ -15,26 +16,10 @@ namespace brindale {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void put(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
-
-std::vector<uint8_t> image(const std::string& s) { return {s.begin(), s.end()}; }
-
-std::string errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const std::exception& e) {
-        return e.what();
-    }
-    return "";
-}
+using test::errorOf;
+using test::image;
+using test::put;
+using test::slurp;
 
 // Sets or clears a variable for the test and puts the old value back after it.
 class ScopedVariable {
