@@ -84,7 +84,7 @@ qt_source_dir() {
 
 # Qt Core, Gui, Widgets, PrintSupport and Network as DLLs, with the Windows platform plugin and
 # the Windows, Windows Vista and Fusion styles. Everything the program does not use is off, to
-# save build time (the Direct2D platform plugin alone would add a tenth).
+# save build time; TLS is off, and with it the Schannel backend, whose plugin needs TLS.
 # Pen-tablet events are off because Debian's source leaves out the tablet header the platform
 # plugin includes; OpenGL is off as a whole input (the feature alone leaves dynamic OpenGL on).
 build_qt() {
@@ -197,17 +197,18 @@ build_program() {
 pack() {
   local stage=$build/zip/$package
   rm -rf "$build/zip"
-  mkdir -p "$stage"/{platforms,styles,printsupport}
+  mkdir -p "$stage"/{platforms,styles}
   cp "$build/calculator/brindale.exe" "$stage/"
   x86_64-w64-mingw32-strip "$stage/brindale.exe"
-  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$stage/"
+  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport,Network}.dll "$stage/"
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
-  cp "$qt_prefix/plugins/printsupport/windowsprintersupport.dll" "$stage/printsupport/"
   local d
   for d in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(mingw_runtime_dirs | while read -r dir; do [[ -f $dir/$d ]] && echo "$dir/$d"; done | head -n1)" "$stage/"
   done
+  # The DLLs keep their symbol tables, which no user needs: a third of the download.
+  find "$stage" -iname '*.dll' -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
   sed "s/@VERSION@/$version/g" "$root/calculator/packaging/windows-readme.txt" | sed 's/$/\r/' >"$stage/README.txt"
   check_imports "$stage"
   rm -f "$zip"
@@ -222,6 +223,9 @@ check_imports() {
   local system32=$WINEPREFIX/drive_c/windows/system32
   while read -r file; do
     while read -r dll; do
+      # API sets (api-ms-win-*, ext-ms-win-*) name no file: the Windows loader maps them to
+      # its own DLLs, as Wine does.
+      [[ ${dll,,} == api-ms-win-* || ${dll,,} == ext-ms-win-* ]] && continue
       if [[ -z $(find "$stage" "$system32" -maxdepth 1 -iname "$dll" -print -quit) ]]; then
         echo "windows.sh: $file needs $dll, which is neither in the zip nor part of Windows" >&2
         missing=1

@@ -1,7 +1,7 @@
 #include "toolkit/fonts.h"
 
+#include <QFontInfo>
 #include <QStringList>
-
 
 namespace toolkit {
 
@@ -13,6 +13,13 @@ QFont face(const QStringList& families, int pixelHeight, bool bold)
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelHeight);
     f.setBold(bold);
+#ifdef Q_OS_WIN
+    // Windows runs a face's own hinting program in full, and the one of Liberation Sans 1.07
+    // wipes out its capital I at 11 pixels ("Daily DM  ntake at:"). Hinted in height only, as
+    // Linux draws it, every glyph is whole.
+    if (QFontInfo(f).family() == QLatin1String("Liberation Sans"))
+        f.setHintingPreference(QFont::PreferVerticalHinting);
+#endif
     return f;
 }
 

@@ -2,10 +2,12 @@
 
 #include "toolkit/error_box.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QSysInfo>
 
 namespace toolkit {
 
@@ -37,6 +39,28 @@ bool askToRaise(const QString& name)
     return socket.readLine() == kDone;
 }
 
+// The name the lock records for this machine.
+QString machineName()
+{
+#ifdef Q_OS_WIN
+    return qEnvironmentVariable("COMPUTERNAME");
+#else
+    return QSysInfo::machineHostName();
+#endif
+}
+
+// Process ids are reused, so a copy that ended without unlocking may have had the id this copy
+// has now; under Wine, whose ids start over with each session, that is the rule. Qt then finds
+// a running process of that id and name, and takes the lock for held: by this very process.
+bool lockNamesThisProcess(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString application;
+    return lock.getLockInfo(&pid, &host, &application) && pid == QCoreApplication::applicationPid() &&
+           (host.isEmpty() || host == machineName());
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& lockPath) : lock_(std::make_unique<QLockFile>(lockPath))
@@ -44,7 +68,10 @@ SingleInstance::SingleInstance(const QString& lockPath) : lock_(std::make_unique
     // The lock is held for as long as the window is open, however long that is; only a copy
     // that no longer runs leaves a stale one.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0)) {
+    bool locked = lock_->tryLock(0);
+    if (!locked && lock_->error() == QLockFile::LockFailedError && lockNamesThisProcess(*lock_))
+        locked = lock_->removeStaleLockFile() && lock_->tryLock(0);
+    if (!locked) {
         if (lock_->error() == QLockFile::LockFailedError)
             outcome_ = askToRaise(serverName(lockPath)) ? Outcome::Raised : Outcome::Unreachable;
         lock_.reset(); // no place for a lock: run without one

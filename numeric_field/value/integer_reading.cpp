@@ -75,7 +75,7 @@ int32_t readIntegerPrefix(std::string_view text)
 
 int32_t readHexStrict(std::string_view text)
 {
-    const auto invalid = [&] { return notAValidInteger("$" + std::string(text)); };
+    const auto invalid = [&] { return notAValidInteger(std::string("$").append(text)); };
     if (text.empty())
         throw invalid();
     uint32_t value = 0;

@@ -9,15 +9,25 @@
 
 namespace brindale::messages {
 
+// A text in single quotes with the rest of its message after it. Appended piece by piece:
+// GCC 12 reads '"'" + std::string(...)' as an overlapping copy and warns (-Wrestrict).
+inline std::string quotedThen(std::string_view text, std::string_view rest)
+{
+    std::string message;
+    message.reserve(text.size() + rest.size() + 2);
+    message += '\'';
+    message += text;
+    message += '\'';
+    message += rest;
+    return message;
+}
+
 // Reading and writing a field's number.
 inline std::string notAValidFloat(std::string_view text)
 {
-    return "'" + std::string(text) + "' is not a valid floating point value";
+    return quotedThen(text, " is not a valid floating point value");
 }
-inline std::string notAValidInteger(std::string_view text)
-{
-    return "'" + std::string(text) + "' is not a valid integer value";
-}
+inline std::string notAValidInteger(std::string_view text) { return quotedThen(text, " is not a valid integer value"); }
 inline constexpr const char* kFloatOverflow = "Floating point overflow";
 inline constexpr const char* kInvalidFloatOperation = "Invalid floating point operation";
 
