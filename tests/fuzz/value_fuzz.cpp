@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -103,8 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::fprintf(stderr, "reading of '%s' differs from the library's\n", text.c_str());
         std::abort();
     }
-    if (auto plain = readPlainFloat(text, separator);
-        plain && outcome([&] { return *plain; }) != outcome([&] { return readFloat(text, separator); })) {
+    // A plain number raises as readFloat does (400 digits overflow); any other text gives nothing.
+    bool plain = true;
+    const auto plainOutcome = outcome([&] {
+        const std::optional<double> value = readPlainFloat(text, separator);
+        plain = value.has_value();
+        return value.value_or(0);
+    });
+    if (plain && plainOutcome != outcome([&] { return readFloat(text, separator); })) {
         std::fprintf(stderr, "plain reading of '%s' differs\n", text.c_str());
         std::abort();
     }

@@ -155,5 +155,16 @@ TEST(FloatReading, FastReadingAgreesWithTheLibrary)
         }
 }
 
+// The one-pass reading answers for plain numbers only, and for those exactly as readFloat does,
+// errors included: a plain number of 400 digits overflows.
+TEST(FloatReading, PlainReadingIsReadFloatForPlainNumbersAndNothingElse)
+{
+    for (const char* plain : {"2.50", "-0.5", "5.", ".5", "00012.5000", "9007199254740993", "0.1"})
+        EXPECT_EQ(readPlainFloat(plain, '.'), readFloat(plain, '.')) << plain;
+    EXPECT_THROW((void)readPlainFloat(std::string(400, '4'), '.'), OverflowError);
+    for (const char* other : {"1E5", "E", "", "-", "1.2.3", "2,5", " 1"})
+        EXPECT_EQ(readPlainFloat(other, '.'), std::nullopt) << other;
+}
+
 } // namespace
 } // namespace brindale
