@@ -1,7 +1,6 @@
 #include "calculator/Form1.h"
 
 #include "calculator/layout_table.h"
-#include "calculator/recalculation.h"
 #include "numeric_field/value/messages.h"
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
@@ -176,6 +175,7 @@ void TForm1::createControls()
         (this->*note.memo)->setLines(lines);
     }
 
+    bindRecalculation();
     // The end of loading: every field checks its text and settles right-aligned.
     for (TCrossEdit* f : created)
         f->Loaded();
@@ -201,10 +201,12 @@ std::vector<TCrossEdit*> TForm1::fields() const { return controlsOfClass<TCrossE
 
 std::vector<TLabel*> TForm1::labels() const { return controlsOfClass<TLabel>(*this); }
 
-void TForm1::a1Change()
+void TForm1::a1Change() { recalculate(recalculated_); }
+
+void TForm1::bindRecalculation()
 {
     // Head, weight, pounds a day, tons; units, unit weight, moisture, tons.
-    recalculate({
+    recalculated_ = {
         .intake = Intake,
         .days = Days,
         .herd = {{
@@ -235,7 +237,7 @@ void TForm1::a1Change()
         .alternateHerdTons = m4,
         .forageTonsCopy = n4,
         .alternateSurplus = o4,
-    });
+    };
 }
 
 void TForm1::updateDecimalSeparator()

@@ -5,6 +5,7 @@
 // ignores which one called it.
 #pragma once
 
+#include "calculator/recalculation.h"
 #include "numeric_field/CrossEdit.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
@@ -71,7 +72,10 @@ private:
     void describeForAssistiveTechnology();
     void nameForAssistiveTechnology(const TLabel* changed);
     void updateDecimalSeparator();
+    // Hands the recalculation its fields, once all of them exist; every change then reuses it.
+    void bindRecalculation();
 
+    SheetFields recalculated_{};
     std::string ownStateFolder_;
     bool loadFailed_ = false;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art
-#   run:  building and running the calculator, nothing more
-#   test: that, and every tool the tests use
-#   art:  the SVG renderer that redraws the committed icons and logo (scripts/render-art.sh)
+# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows
+#   run:     building and running the calculator, nothing more
+#   test:    that, and every tool the tests use
+#   art:     the SVG renderer that redraws the committed icons and logo (scripts/render-art.sh)
+#   windows: cross-building the Windows zip and testing it under Wine (scripts/windows.sh)
 # Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
 # apt-get runs directly as root, through sudo otherwise.
 set -euo pipefail
@@ -19,12 +20,18 @@ test_packages=(
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
 )
+windows_packages=(
+  cmake ninja-build dpkg-dev zip unzip file
+  g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
+  wine wine64 fonts-liberation xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
+)
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
   art) wanted=(librsvg2-bin) ;;
-  *) echo "usage: $0 run|test|art" >&2; exit 2 ;;
+  windows) wanted=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 run|test|art|windows" >&2; exit 2 ;;
 esac
 
 # One query for all: a package dpkg has never heard of is simply absent from the answer.

@@ -35,25 +35,6 @@ mingw_sysroot=/usr/x86_64-w64-mingw32
 
 log() { echo "windows.sh: $*"; }
 
-install_deps() {
-  local packages=(
-    cmake ninja-build dpkg-dev zip unzip file wmctrl
-    g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
-    wine wine64 fonts-liberation xvfb xauth xdotool openbox x11-utils imagemagick
-  )
-  local missing=() p status
-  for p in "${packages[@]}"; do
-    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-    [[ "$status" == "install ok installed" ]] || missing+=("$p")
-  done
-  if ((${#missing[@]})); then
-    log "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update
-    apt-get install -y --no-install-recommends "${missing[@]}"
-  fi
-}
-
 # Debian's qt6-base source, unpacked with Debian's patches, in the cache.
 fetch_qt_source() {
   local src=$cache/src
@@ -140,7 +121,7 @@ build_gtest() {
 }
 
 mkdir -p "$cache"
-install_deps
+bash "$root/scripts/install-deps.sh" windows
 if [[ $mode == qt ]]; then
   build_qt
   exit 0

@@ -1,6 +1,5 @@
 #include "toolkit/error_box.h"
 
-// Header-only and Qt-free: the wording of the messages, shared with the value logic.
 #include "numeric_field/value/messages.h"
 
 #include <QApplication>

@@ -2,9 +2,6 @@
 #include "calculator/state/state_file.h"
 #include "calculator/state/state_file_errors.h"
 
-// Header-only and Qt-free: the wording of the messages, shared with the value logic.
-#include "numeric_field/value/messages.h"
-
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -59,8 +56,6 @@ StateLocation stateLocation()
     }
     return {tmpdir.value_or("/tmp"), false, {}};
 }
-
-std::string tempDirectory() { return stateLocation().directory; }
 
 std::string stateFilePath(const std::string& directory) { return directory + "/" + kStateFileName; }
 

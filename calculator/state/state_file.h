@@ -26,16 +26,14 @@ inline constexpr const char* kStateFileName = "tempfeed.tmp";
 // directory is used as it comes: nothing is added, removed or checked.
 struct StateLocation {
     std::string directory;
-    // The program's own folder: created, owner-only, when the sheet is first saved there.
+    // The program's own folder: made, owner-only, at start (the lock lives beside the sheet)
+    // and again before each save, in case it was removed meanwhile.
     bool ownFolder = false;
     // Where the sheet was kept before it had a folder of its own, looked at while the folder
     // holds no file yet.
     std::vector<std::string> formerFiles;
 };
 StateLocation stateLocation();
-
-// The directory of stateLocation().
-std::string tempDirectory();
 
 // Creates the directory and any missing parent, each owner-only. A failure shows later,
 // when the file cannot be created.

@@ -4,9 +4,6 @@
 #include "calculator/state/state_file.h"
 #include "calculator/state/state_file_errors.h"
 
-// Header-only and Qt-free: the wording of the messages, shared with the value logic.
-#include "numeric_field/value/messages.h"
-
 #include <windows.h>
 #include <sddl.h>
 
@@ -166,8 +163,6 @@ StateLocation stateLocation()
     }
     return {"C:\\TEMP", false, {}};
 }
-
-std::string tempDirectory() { return stateLocation().directory; }
 
 void makeStateFolder(const std::string& directory)
 {

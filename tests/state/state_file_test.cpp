@@ -109,7 +109,6 @@ TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
             values[i] ? ::setenv(names[i], values[i], 1) : ::unsetenv(names[i]);
         const StateLocation location = stateLocation();
         EXPECT_EQ(location.directory, c.directory) << c.directory;
-        EXPECT_EQ(tempDirectory(), c.directory);
         EXPECT_EQ(location.ownFolder, c.ownFolder) << c.directory;
         if (c.ownFolder) {
             std::vector<std::string> former;
@@ -122,7 +121,7 @@ TEST(TempDirectory, TakesTheFirstPlaceThatIsSet)
     EXPECT_EQ(stateFilePath("/scratch/"), "/scratch//tempfeed.tmp") << "nothing is normalised";
     const std::string longDir = "/" + std::string(300, 'd');
     ::setenv("TEMP", longDir.c_str(), 1);
-    EXPECT_EQ(tempDirectory(), longDir) << "a long value is used whole";
+    EXPECT_EQ(stateLocation().directory, longDir) << "a long value is used whole";
 }
 
 TEST_F(StateFile, WritesOwnerOnlyAndReadsBack)

@@ -85,11 +85,11 @@ TEST(TempDirectory, TakesTempThenTmpThenCTemp)
     for (const auto& c : cases) {
         ScopedVariable temp(L"TEMP", c.temp);
         ScopedVariable tmp(L"TMP", c.tmp);
-        EXPECT_EQ(tempDirectory(), c.directory);
+        EXPECT_EQ(stateLocation().directory, c.directory);
     }
     const std::wstring longDir = L"C:\\" + std::wstring(1000, L'd');
     ScopedVariable temp(L"TEMP", longDir.c_str());
-    EXPECT_EQ(tempDirectory(), "C:\\" + std::string(1000, 'd')) << "a long value is used whole";
+    EXPECT_EQ(stateLocation().directory, "C:\\" + std::string(1000, 'd')) << "a long value is used whole";
     EXPECT_EQ(stateFilePath("C:\\scratch\\"), "C:\\scratch\\\\tempfeed.tmp") << "nothing is normalised";
 }
 
@@ -98,7 +98,7 @@ TEST(TempDirectory, TakesTempThenTmpThenCTemp)
 TEST_F(StateFile, SavesAndLoadsInATempNamedOutsideTheCodePage)
 {
     ScopedVariable temp(L"TEMP", dir.c_str());
-    const std::string file = stateFilePath(tempDirectory());
+    const std::string file = stateFilePath(stateLocation().directory);
     EXPECT_EQ(file, path);
     EXPECT_NE(file.find(kUserNameUtf8), std::string::npos);
 
