@@ -1,7 +1,7 @@
 #include "calculator/Form1.h"
 
 #include "calculator/layout_table.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
 #include "toolkit/fonts.h"

@@ -4,7 +4,7 @@
 #include "calculator/Form1.h"
 
 #include "calculator/layout_table.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <algorithm>
 

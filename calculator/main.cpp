@@ -1,7 +1,7 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
 #include "calculator/Form1.h"
 #include "calculator/state/state_file.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "toolkit/error_box.h"
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"

@@ -1,6 +1,6 @@
 #include "calculator/recalculation.h"
 
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 
 #include <cmath>
 #include <cstddef>

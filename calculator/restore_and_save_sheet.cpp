@@ -5,7 +5,7 @@
 
 #include "calculator/state/state_codec.h"
 #include "calculator/state/state_file.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 // Naming a row by clicking its description label, and printing the sheet.
 #include "calculator/Form1.h"
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "toolkit/form_printer.h"
 #include "toolkit/input_box.h"
 

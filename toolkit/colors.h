@@ -1,7 +1,7 @@
 // Colours on the screen: the program's stored colours, and the system's own of the moment.
 #pragma once
 
-#include "numeric_field/value/colors.h"
+#include "base/colors.h"
 
 #include <QColor>
 

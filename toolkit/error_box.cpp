@@ -1,6 +1,6 @@
 #include "toolkit/error_box.h"
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <QApplication>
 #include <QFileInfo>

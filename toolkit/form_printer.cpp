@@ -1,6 +1,6 @@
 #include "toolkit/form_printer.h"
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <QPainter>
 #include <QPixmap>

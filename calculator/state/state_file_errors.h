@@ -2,7 +2,7 @@
 // Windows file layer.
 #pragma once
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <stdexcept>
 #include <string>

@@ -1,6 +1,6 @@
 #include "numeric_field/value/field_value.h"
 
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 #include "numeric_field/value/fixed_point.h"
 #include "numeric_field/value/float_reading.h"
 #include "numeric_field/value/integer_reading.h"

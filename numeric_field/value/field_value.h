@@ -22,7 +22,7 @@
 #pragma once
 
 #include "numeric_field/value/char_set.h"
-#include "numeric_field/value/colors.h"
+#include "base/colors.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "numeric_field/value/integer_reading.h"
 
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 
 #include <cmath>
 #include <limits>

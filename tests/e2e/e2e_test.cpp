@@ -1,7 +1,7 @@
 // The whole program as a user meets it: the real binary in an X server with a window manager,
 // typed into with xdotool and closed through the window manager.
 #include "calculator/state/state_codec.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // same bytes, cut at 0x1F, are also 53 captions of the fuzzer's choosing (line breaks, NUL,
 // broken UTF-8): the encoder must keep each to one line, so that 53 come back.
 #include "calculator/state/state_codec.h"
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 #include "tests/value/plain_host.h"
 
 #include <bit>

@@ -1,6 +1,6 @@
 // Any text, with any settings, through every reading, check and rewrite of a field. The only
 // acceptable outcomes are a result or one of the field's own errors.
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 #include "numeric_field/value/fixed_point.h"
 #include "numeric_field/value/float_reading.h"
 #include "numeric_field/value/key_steps.h"

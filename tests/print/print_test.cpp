@@ -1,7 +1,7 @@
 // Printing the sheet on a real CUPS queue whose printer writes PDF files.
 #include "calculator/Form1.h"
 #include "calculator/layout_table.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "toolkit/error_box.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // file-size limit, twice on one sheet, ended by a signal. It runs on the offscreen platform;
 // the state file and the exit tell what it did.
 #include "calculator/state/state_codec.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 // The recalculation on plain text holders: the sheet's 72 fields without a window.
 #include "calculator/recalculation.h"
-#include "numeric_field/value/errors.h"
-#include "numeric_field/value/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 #include "tests/recalculation/worked_examples.h"
 #include "tests/value/plain_host.h"
 

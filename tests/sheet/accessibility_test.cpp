@@ -1,5 +1,5 @@
 // What a screen reader hears, read through Qt's accessibility interface on the real sheet.
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "tests/sheet/sheet_fixture.h"
 
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "tests/sheet/sheet_fixture.h"
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "toolkit/colors.h"
 
 #include <QClipboard>

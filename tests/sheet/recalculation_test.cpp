@@ -1,4 +1,4 @@
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "tests/recalculation/worked_examples.h"
 #include "tests/sheet/sheet_fixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "calculator/layout_table.h"
 #include "calculator/state/state_codec.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include "toolkit/session_end.h"
 

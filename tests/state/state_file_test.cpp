@@ -1,5 +1,5 @@
 #include "calculator/state/state_file.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "tests/state/file_helpers.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The Windows file layer, run under Wine: names outside the ANSI code page, links, and a save
 // that cannot be put in place.
 #include "calculator/state/state_file.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 #include "tests/state/file_helpers.h"
 
 #include <gtest/gtest.h>

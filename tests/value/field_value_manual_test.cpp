@@ -3,8 +3,8 @@
 // Every indented block of the header's comments is an example, matched here by its exact
 // text: a block the header gains without a run here fails, and so does a run whose block the
 // header no longer holds, as well as any run whose claims are false.
-#include "numeric_field/value/errors.h"
-#include "numeric_field/value/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 #include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "numeric_field/value/errors.h"
-#include "numeric_field/value/messages.h"
+#include "base/errors.h"
+#include "base/messages.h"
 #include "tests/value/plain_host.h"
 
 #include <gtest/gtest.h>

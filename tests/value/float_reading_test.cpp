@@ -1,4 +1,4 @@
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 #include "numeric_field/value/float_reading.h"
 #include "tests/value/plain_host.h"
 

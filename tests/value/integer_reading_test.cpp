@@ -1,6 +1,6 @@
-#include "numeric_field/value/errors.h"
+#include "base/errors.h"
 #include "numeric_field/value/integer_reading.h"
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <gtest/gtest.h>
 

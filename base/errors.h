@@ -2,7 +2,7 @@
 // error box; the box adds the closing full stop, so no message here ends with one.
 #pragma once
 
-#include "numeric_field/value/messages.h"
+#include "base/messages.h"
 
 #include <stdexcept>
 #include <string>
