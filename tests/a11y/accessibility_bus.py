@@ -3,9 +3,9 @@ screen reader, started and stopped by the test.
 
 The session bus is private and starts nothing on demand, so every process behind it is one
 that this module started. The accessibility bus comes from at-spi2-core's launcher, as on a
-desktop; its own children (the bus daemon and the registry) outlive it for a moment when it
-is stopped, so this process adopts them as a subreaper and reaps them: nothing is left
-behind, not even a zombie.
+desktop; the processes it and its bus start (the bus daemon, the registry) lose their parent
+on the way, or when it stops, so this process adopts them as a subreaper and reaps them:
+nothing is left behind, not even a zombie.
 """
 
 import ctypes
@@ -39,7 +39,7 @@ _SESSION_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus C
 """
 
 
-def _ended_with_us():
+def ended_with_this_process():
     """Run in a child before it starts: it is sent SIGTERM if this process dies first, so a
     test killed from outside leaves no bus behind."""
     ctypes.CDLL(None).prctl(_PR_SET_PDEATHSIG, signal.SIGTERM, 0, 0, 0)
@@ -48,7 +48,7 @@ def _ended_with_us():
 def _spawn(args, **kwargs):
     # Never the test's own output: a bus that holds it open would keep a caller waiting.
     return subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            preexec_fn=_ended_with_us, **kwargs)
+                            preexec_fn=ended_with_this_process, **kwargs)
 
 
 def _wait_for(condition, seconds, what):
@@ -119,8 +119,11 @@ class AccessibilityBus:
 
     def __exit__(self, *exc):
         session = getattr(self, "_session", None)
-        if session is not None:
-            session.close_sync(None)
+        if session is not None and not session.is_closed():
+            try:
+                session.close_sync(None)
+            except GLib.Error:
+                pass  # the bus went first: the test was stopped from outside
         # The launcher first, which stops its bus; then the session bus.
         for p in reversed(self._processes):
             if p.poll() is None:

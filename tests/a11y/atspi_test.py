@@ -4,7 +4,6 @@ worked through the desktop's accessibility bus (AT-SPI), on buses of the test's 
 Run inside tests/e2e/with_xvfb.sh, with BRINDALE_BINARY naming the program.
 """
 
-import ctypes
 import os
 import signal
 import subprocess
@@ -17,7 +16,7 @@ import warnings
 # The helper beside this file is imported from the source tree, which stays as it was.
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from accessibility_bus import AccessibilityBus  # noqa: E402
+from accessibility_bus import AccessibilityBus, ended_with_this_process  # noqa: E402
 
 import gi  # noqa: E402
 
@@ -84,7 +83,7 @@ class Program:
         xdotool("mousemove", "0", "0")
         env = dict(os.environ, TEMP=self._scratch.name, QT_QPA_PLATFORM="xcb")
         self.process = subprocess.Popen([BINARY], env=env, stdin=subprocess.DEVNULL,
-                                        preexec_fn=lambda: ctypes.CDLL(None).prctl(1, signal.SIGTERM))
+                                        preexec_fn=ended_with_this_process)
         return self
 
     def __exit__(self, *exc):
@@ -131,7 +130,11 @@ class ThroughTheAccessibilityBus(unittest.TestCase):
                 if o.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY) and has_state(o, Atspi.StateType.SHOWING)]
 
     def rename_box(self):
-        return wait_for(lambda: self.find_window(RENAME_TITLE), "the input box")
+        """The name box, once its edit has the keyboard, and that edit."""
+        box = wait_for(lambda: self.find_window(RENAME_TITLE), "the input box")
+        edit = next(o for o in descendants(box) if o.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY))
+        wait_for(lambda: has_state(edit, Atspi.StateType.FOCUSED), "the focus in the input box")
+        return box, edit
 
     def test_every_field_has_a_name_of_its_own_and_results_are_read_only(self):
         fields = self.fields()
@@ -170,13 +173,12 @@ class ThroughTheAccessibilityBus(unittest.TestCase):
     def test_press_on_a_description_label_and_f2_in_a_row_name_the_row(self):
         # Through the label's action, and the name accepted with the box's OK button.
         press(wait_for(lambda: self.object_named(ROW1_LABEL + "none"), "the first row's label"))
-        box = self.rename_box()
-        edit = next(o for o in descendants(box) if o.get_role() in (Atspi.Role.TEXT, Atspi.Role.ENTRY))
+        box, edit = self.rename_box()
         self.assertEqual(edit.get_name(), "New name")
-        wait_for(lambda: has_state(edit, Atspi.StateType.FOCUSED), "the focus in the box")
         xdotool("type", "--delay", "20", "Heifers")
         press(self.object_named("OK", box))
         wait_for(lambda: self.object_named(ROW1_LABEL + "Heifers"), "the label named")
+        wait_for(lambda: self.find_window(RENAME_TITLE) is None, "the input box closed")
         for column in ("Head", "Avg. Weight", "Lbs. DM/ Head/day", "Tons Total DM Req'd"):
             self.assertIsNotNone(self.object_named(f"Current Head On-Hand, row 1 (Heifers), {column}"), column)
 
@@ -186,7 +188,7 @@ class ThroughTheAccessibilityBus(unittest.TestCase):
         Atspi.Component.grab_focus(field)
         wait_for(lambda: has_state(field, Atspi.StateType.FOCUSED), "the focus in the field")
         xdotool("key", "F2")
-        box = self.rename_box()
+        self.rename_box()
         xdotool("type", "--delay", "20", "Steers")
         xdotool("key", "Return")
         wait_for(lambda: self.object_named(ROW2_LABEL + "Steers"), "the second row named")
