@@ -181,6 +181,7 @@ void TForm1::createControls()
         f->Loaded();
 
     describeForAssistiveTechnology();
+    nameRowsFromTheKeyboard();
 }
 
 namespace {

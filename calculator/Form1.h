@@ -71,6 +71,8 @@ private:
     // a label's caption changes, the names that read it are built again.
     void describeForAssistiveTechnology();
     void nameForAssistiveTechnology(const TLabel* changed);
+    // F2 in a row's input field asks for the row's name, as a click on its label does.
+    void nameRowsFromTheKeyboard();
     void updateDecimalSeparator();
     // Hands the recalculation its fields, once all of them exist; every change then reuses it.
     void bindRecalculation();

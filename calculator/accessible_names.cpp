@@ -89,11 +89,21 @@ void TForm1::describeForAssistiveTechnology()
 {
     for (const FieldNaming& n : kFieldNaming) {
         TCrossEdit* field = this->*n.field;
-        field->setAccessibleDescription(field->OnChange
-                                            ? QStringLiteral("Input, %1").arg(decimalsText(field->Decimals))
-                                            : QStringLiteral("Read-only result, %1").arg(decimalsText(field->Decimals)));
+        QString description = field->OnChange ? QStringLiteral("Input, %1").arg(decimalsText(field->Decimals))
+                                              : QStringLiteral("Read-only result, %1").arg(decimalsText(field->Decimals));
+        if (field->OnChange && n.rowNumber > 0)
+            description += QStringLiteral("; F2 names the row");
+        field->setAccessibleDescription(description);
         if (n.rowNumber > 0)
             (this->*n.row)->setAccessibleDescription(QString::fromUtf8(messages::kDescriptionHint));
+    }
+    // A label that acts on a click offers the click as "Press"; this says what it does.
+    for (const LayoutRow& row : kSheetLayout) {
+        if (row.click == Click::RenameRow)
+            (this->*row.label)->clickDescription =
+                QStringLiteral("Asks for a new name of the row; F2 in the row's fields does the same");
+        else if (row.click == Click::Recalculate)
+            (this->*row.label)->clickDescription = QStringLiteral("Recalculates the sheet");
     }
     for (const NoteText& note : kNoteTexts)
         (this->*note.memo)->setAccessibleName(QString::fromUtf8(note.title));

@@ -30,6 +30,7 @@ uint16_t virtualKey(int qtKey)
     case Qt::Key_Shift: return vk::Shift;
     case Qt::Key_Control: return vk::Control;
     case Qt::Key_Alt: return vk::Menu;
+    case Qt::Key_F2: return vk::F2;
     default:
         if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z))
             return static_cast<uint16_t>(qtKey);

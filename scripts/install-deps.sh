@@ -19,6 +19,7 @@ test_packages=(
   cups cups-client cups-bsd poppler-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the value logic, the sheet under the
-# offscreen platform (with a seeded monkey), the whole program in its own X server, printing
+# offscreen platform (with a seeded monkey), the whole program in its own X server (typed
+# into, and read through the accessibility bus as a screen reader reads it), printing
 # through its own CUPS daemon and the Debian package; then the Qt-free code again under
 # AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.

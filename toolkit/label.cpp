@@ -1,25 +1,13 @@
 #include "toolkit/label.h"
 
+#include "toolkit/accessible_label.h"
 #include "toolkit/error_box.h"
 #include "toolkit/form.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace toolkit {
-
-namespace {
-
-QAccessibleInterface* staticTextFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String(Label::staticMetaObject.className()) && object->isWidgetType())
-        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
-    return nullptr;
-}
-
-} // namespace
 
 QString withoutAccelerators(const QString& caption)
 {
@@ -35,11 +23,7 @@ QString withoutAccelerators(const QString& caption)
 
 Label::Label(Form* form, const QString& name) : QWidget(form), Control(this, name, false)
 {
-    static const bool factoryInstalled = [] {
-        QAccessible::installFactory(staticTextFactory);
-        return true;
-    }();
-    (void)factoryInstalled;
+    useAccessibleLabels();
     color_ = palette().color(QPalette::WindowText);
     form->addControl(this);
 }
@@ -97,9 +81,15 @@ void Label::mousePressEvent(QMouseEvent* event)
 
 void Label::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool click = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     pressed_ = false;
-    if (click && OnClick)
+    if (clicked)
+        click();
+}
+
+void Label::click()
+{
+    if (OnClick)
         guarded([&] { OnClick(this); });
 }
 

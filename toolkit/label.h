@@ -6,7 +6,8 @@
 // otherwise.
 //
 // Assistive technology reads a label as static text named by its caption as shown (without
-// the accelerator marks), unless the form gives it a fuller name.
+// the accelerator marks), unless the form gives it a fuller name; a label that acts on a click
+// offers the click as its "Press" action (accessible_label.h).
 #pragma once
 
 #include "toolkit/control.h"
@@ -33,6 +34,12 @@ public:
     void setTextColor(const QColor& color) { color_ = color; update(); }
 
     std::function<void(Label*)> OnClick;
+    // What a click does, in words: the description of the "Press" action.
+    QString clickDescription;
+    // Whether a click does anything: a handler is set and the label can be clicked.
+    bool clickable() const { return OnClick && isEnabled() && isVisible(); }
+    // Does what a click does; an error on the way is shown in the error box.
+    void click();
     // Runs after every new caption, so that whatever is named after the label follows it.
     std::function<void(Label*)> OnCaptionChange;
 

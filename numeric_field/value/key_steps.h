@@ -32,6 +32,7 @@ inline constexpr uint16_t Up = 38;
 inline constexpr uint16_t Right = 39;
 inline constexpr uint16_t Down = 40;
 inline constexpr uint16_t Delete = 46;
+inline constexpr uint16_t F2 = 113;
 // A key the steps have no use for; never 0, which means a key was dropped.
 inline constexpr uint16_t Unknown = 0xFF;
 } // namespace vk

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <functional>
+#include <optional>
+
 namespace brindale {
 namespace {
 
@@ -21,6 +24,49 @@ protected:
         QAccessibleInterface* i = QAccessible::queryAccessibleInterface(o);
         EXPECT_NE(i, nullptr);
         return i;
+    }
+    static QAccessibleActionInterface* actionsOf(QObject* o) { return interfaceOf(o)->actionInterface(); }
+    // What a screen reader does to act on an object that offers "Press". The press is
+    // answered at once and acted on at the next turn of the event loop.
+    static void press(QObject* o, const std::function<void()>& thenInTheLoop = [] {})
+    {
+        QAccessibleActionInterface* actions = actionsOf(o);
+        ASSERT_NE(actions, nullptr);
+        // A box opened before the request is answered would leave the screen reader waiting.
+        bool openedBeforeTheAnswer = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                openedBeforeTheAnswer = true;
+                box->close();
+            }
+        });
+        actions->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_FALSE(openedBeforeTheAnswer);
+        // Queued after the press, so it runs inside any box the press opens.
+        QTimer::singleShot(0, thenInTheLoop);
+        QCoreApplication::processEvents();
+    }
+
+    struct Asked {
+        QString title, initial;
+    };
+    // Presses a label and answers the input box that opens with `name`, or cancels it.
+    static Asked pressAndAnswer(TLabel* label, const std::optional<QString>& name)
+    {
+        Asked asked;
+        press(label, [&] {
+            auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "no input box";
+            auto* edit = box->findChild<QLineEdit*>();
+            asked = {box->windowTitle(), edit->text()};
+            if (name) {
+                edit->setText(*name);
+                box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+            } else {
+                box->reject();
+            }
+        });
+        return asked;
     }
 };
 
@@ -68,6 +114,7 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsBlockRowAndColumn)
         EXPECT_EQ(description(f).startsWith("Read-only result"), !f->OnChange) << f->name().toStdString();
     }
     EXPECT_EQ(description(sheet->Intake), "Input, 2 decimals");
+    EXPECT_EQ(description(sheet->e3), "Input, 1 decimal; F2 names the row") << "the key that names a row is told";
     EXPECT_EQ(description(sheet->a4), "Read-only result, 1 decimal");
     EXPECT_EQ(description(sheet->a3), "Read-only result, whole number");
 }
@@ -118,6 +165,66 @@ TEST_F(Accessibility, LabelsNotesAndTheButtonAreNamed)
         EXPECT_EQ(interfaceOf(c.object)->role(), c.role) << c.name;
     }
     EXPECT_FALSE(description(sheet->Button1).isEmpty());
+}
+
+TEST_F(Accessibility, EveryLabelThatActsOnAClickOffersTheClickAsPress)
+{
+    const QString pressAction = QAccessibleActionInterface::pressAction();
+    int offering = 0;
+    for (const LayoutRow& row : kSheetLayout) {
+        if (row.kind != Kind::Label)
+            continue;
+        TLabel* label = sheet.get()->*row.label;
+        QAccessibleActionInterface* actions = actionsOf(label);
+        const bool offers = actions && actions->actionNames().contains(pressAction);
+        EXPECT_EQ(offers, row.click != Click::None) << row.name;
+        if (offers) {
+            ++offering;
+            EXPECT_FALSE(actions->localizedActionDescription(pressAction).isEmpty()) << row.name;
+        }
+        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << row.name << " stays out of the keyboard order";
+    }
+    EXPECT_EQ(offering, 17) << "the 16 description labels and the heading Tons DM Available";
+}
+
+TEST_F(Accessibility, PressOnADescriptionLabelAsksForTheRowsNameAsAClickDoes)
+{
+    // A fixed label, an auto-sized one and a forage row.
+    struct Case {
+        TLabel* label;
+        TCrossEdit* field;
+        const char* fieldName;
+    } cases[] = {
+        {sheet->Label3, sheet->a2, "Current Head On-Hand, row 1 (Heifers), Avg. Weight"},
+        {sheet->Label45, sheet->r4, "Alternate Scenario, row 4 (Heifers), Tons Total DM Req'd"},
+        {sheet->Label47, sheet->v1, "Forages Available, row 6 (Heifers), Number"},
+    };
+    for (const Case& c : cases) {
+        const QString before = c.label->caption();
+        const Asked cancelled = pressAndAnswer(c.label, std::nullopt);
+        EXPECT_EQ(cancelled.title, messages::kRenameRowTitle);
+        EXPECT_EQ(cancelled.initial, before);
+        EXPECT_EQ(c.label->caption(), before) << "cancelled";
+
+        pressAndAnswer(c.label, "Heifers");
+        EXPECT_EQ(c.label->caption(), "Heifers");
+        EXPECT_EQ(name(c.field), c.fieldName);
+    }
+}
+
+TEST_F(Accessibility, PressOnTheHeadingTonsDMAvailableRecalculates)
+{
+    // Texts shown without their recalculation, which only the heading's click then runs.
+    sheet->a1->storeText("100");
+    sheet->a2->storeText("1200");
+    press(sheet->Label22);
+    EXPECT_EQ(sheet->a4->Text(), "340.5");
+    EXPECT_TRUE(errors.isEmpty());
+
+    // An error on the way is shown as a click would show it, not thrown into Qt.
+    sheet->a1->storeText("E");
+    press(sheet->Label22);
+    EXPECT_EQ(errors, QStringList{"'E' is not a valid floating point value."});
 }
 
 } // namespace

@@ -28,6 +28,12 @@ protected:
     // Clicks a description label and lets `answer` work the input box that opens.
     Seen rename(TLabel* label, const std::function<void(QDialog*, QLineEdit*)>& answer)
     {
+        return answerBox([label] { QTest::mouseClick(label, Qt::LeftButton); }, answer);
+    }
+
+    // Does what should open the input box and lets `answer` work it.
+    Seen answerBox(const std::function<void()>& open, const std::function<void(QDialog*, QLineEdit*)>& answer)
+    {
         Seen seen;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
@@ -36,7 +42,7 @@ protected:
             seen = {box->windowTitle(), edit->text(), edit->selectedText()};
             answer(box, edit);
         });
-        QTest::mouseClick(label, Qt::LeftButton);
+        open();
         return seen;
     }
 
@@ -186,6 +192,73 @@ TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
     sheet->show();
     EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
     EXPECT_EQ(sheet->Label47->toolTip(), messages::kDescriptionHint);
+}
+
+// F2 in a row's input names that row, for whoever uses no pointer: the field has no use for
+// the key, so everything it does with other keys stays as it was.
+TEST_F(RowNames, F2InARowsInputNamesThatRowAndLeavesTheFieldAsItWas)
+{
+    struct Case {
+        TCrossEdit* field;
+        TLabel* row;
+        TCrossEdit* next; // where Tab goes from the field
+        const char* left; // the 7 typed, as the field shows it once left
+    } cases[] = {
+        {sheet->a1, sheet->Label3, sheet->a2, "7"},
+        {sheet->q2, sheet->Label42, sheet->j1, "7"},
+        {sheet->s1, sheet->Label44, sheet->s2, "7"},
+        {sheet->v3, sheet->Label47, sheet->Intake, "7.0"},
+    };
+    for (const Case& c : cases) {
+        sheet->focusControl(c.field);
+        QTest::keyClick(c.field, Qt::Key_7);
+        const std::string typed = c.field->Text();
+        countRecalculations();
+        recalculations = 0;
+
+        const QString before = c.row->caption();
+        Seen seen = answerBox([&] { QTest::keyClick(c.field, Qt::Key_F2); },
+                              [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); });
+        EXPECT_EQ(seen.title, messages::kRenameRowTitle);
+        EXPECT_EQ(seen.initial, before);
+        EXPECT_EQ(seen.selected, before);
+        EXPECT_EQ(c.row->caption(), before) << "cancelled";
+
+        answerBox([&] { QTest::keyClick(c.field, Qt::Key_F2); },
+                  [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, "Steers"); });
+        EXPECT_EQ(c.row->caption(), "Steers");
+
+        // The field goes on as if the key had not been pressed: still focused, still being
+        // typed in (not rewritten), nothing recalculated; Tab leaves it as before.
+        // The window manager hands the window back once the box is gone; here the test does.
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        EXPECT_EQ(sheet->focusedControl(), c.field);
+        EXPECT_TRUE(c.field->hasFocus());
+        EXPECT_EQ(c.field->Text(), typed);
+        EXPECT_EQ(recalculations, 0);
+        QTest::keyClick(c.field, Qt::Key_Tab);
+        EXPECT_EQ(sheet->focusedControl(), c.next);
+        EXPECT_EQ(c.field->Text(), c.left);
+        EXPECT_EQ(recalculations, c.field->Text() == typed ? 0 : 1) << "once for the rewrite, if any";
+    }
+}
+
+TEST_F(RowNames, F2WhereNoRowIsNamedOpensNothing)
+{
+    for (TCrossEdit* f : {sheet->Intake, sheet->Days}) {
+        sheet->focusControl(f);
+        bool opened = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                opened = true;
+                box->close();
+            }
+        });
+        QTest::keyClick(f, Qt::Key_F2);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(opened) << f->name().toStdString();
+    }
 }
 
 TEST_F(RowNames, PrintingHandsTheFocusToNoField)
