@@ -188,6 +188,25 @@ TEST_F(Program, ALockLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_EQ(saved().size(), 1274);
 }
 
+// Printing loads what it needs when Print is first used, and the one-window check needs no
+// network: a start maps none of their libraries, nor what they would bring along.
+TEST_F(Program, AStartLoadsOnlyWhatTheWindowNeeds)
+{
+    QProcess* p = start(environment());
+    ASSERT_TRUE(holdsTheSheet(p));
+    const QDeadlineTimer settled(1500); // the window is made and shown meanwhile
+    do {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(p->processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : {"/libcups.so", "/libQt6Network.so", "/libgnutls.so", "/libgssapi_krb5.so",
+                                    "/libproxy.so"})
+            ASSERT_FALSE(mapped.contains(library)) << library << " is loaded at start";
+        QThread::msleep(50);
+    } while (!settled.hasExpired());
+    endWith(p, SIGTERM);
+}
+
 } // namespace
 } // namespace brindale
 
