@@ -3,11 +3,13 @@
 #include "calculator/state/state_file.h"
 #include "base/messages.h"
 #include "toolkit/error_box.h"
+#include "toolkit/image.h"
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include <csignal>
 #include <cstdio>
@@ -65,7 +67,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     startingTheDesktop = false;
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(toolkit::builtInImage(QStringLiteral(":/brindale/brindale.png"), "png"))));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.brindale.Brindale"));
 

@@ -3,6 +3,7 @@
 #include "toolkit/form.h"
 
 #include <QBitmap>
+#include <QImageReader>
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -32,6 +33,13 @@ void Image::paintEvent(QPaintEvent*)
     // or onto a printer may paint at another density than the window.
     const qreal density = p.paintEngine()->paintDevice()->devicePixelRatioF();
     p.drawPixmap(0, 0, density >= 1.5 && !doubleSize_.isNull() ? doubleSize_ : pixmap_);
+}
+
+QImage builtInImage(const QString& path, const char* format)
+{
+    QImageReader reader(path, format);
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 } // namespace toolkit

@@ -26,4 +26,8 @@ private:
     QPixmap doubleSize_;
 };
 
+// One of the program's own pictures, read by Qt's built-in reader of its format. Left to guess
+// the format, Qt first loads every image plugin installed and asks each whether it can read it.
+QImage builtInImage(const QString& path, const char* format);
+
 } // namespace toolkit

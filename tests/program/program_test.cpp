@@ -188,8 +188,9 @@ TEST_F(Program, ALockLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_EQ(saved().size(), 1274);
 }
 
-// Printing loads what it needs when Print is first used, and the one-window check needs no
-// network: a start maps none of their libraries, nor what they would bring along.
+// Printing loads what it needs when Print is first used, the one-window check needs no
+// network, and the program's own pictures need no image plugin: a start maps none of their
+// libraries, nor what they would bring along.
 TEST_F(Program, AStartLoadsOnlyWhatTheWindowNeeds)
 {
     QProcess* p = start(environment());
@@ -200,7 +201,7 @@ TEST_F(Program, AStartLoadsOnlyWhatTheWindowNeeds)
         ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         for (const char* library : {"/libcups.so", "/libQt6Network.so", "/libgnutls.so", "/libgssapi_krb5.so",
-                                    "/libproxy.so"})
+                                    "/libproxy.so", "/imageformats/"})
             ASSERT_FALSE(mapped.contains(library)) << library << " is loaded at start";
         QThread::msleep(50);
     } while (!settled.hasExpired());
