@@ -1,12 +1,15 @@
 // A picture drawn on the form. Drawn transparent: the colour of its bottom-left pixel shows
 // the form through it. A second source at twice the size, with an alpha channel, keeps the
-// picture sharp on a screen of two or more device pixels per pixel.
+// picture sharp on a screen of two or more device pixels per pixel; it is read when first
+// painted at such a density, which most screens never ask for.
 #pragma once
 
 #include "toolkit/control.h"
 
 #include <QPixmap>
 #include <QWidget>
+
+#include <functional>
 
 namespace toolkit {
 
@@ -16,13 +19,14 @@ class Image : public QWidget, public Control {
     Q_OBJECT
 public:
     Image(Form* form, const QString& name);
-    void setPicture(const QImage& image, const QImage& doubleSize = {});
+    void setPicture(const QImage& image, std::function<QImage()> readDoubleSize = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap pixmap_;
+    std::function<QImage()> readDoubleSize_;
     QPixmap doubleSize_;
 };
 
