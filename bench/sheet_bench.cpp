@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
+#include <ctime>
 #include <memory>
 #include <set>
 
@@ -270,13 +270,13 @@ bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fiel
 
 
 // CPU time of this thread: what the key costs, without the time a loaded machine keeps the
-// thread waiting.
+// thread waiting. This clock counts nanoseconds; the thread's times in getrusage advance by
+// the kernel's tick (4 ms here), which no key comes near.
 double threadCpuMicros()
 {
-    rusage usage{};
-    getrusage(RUSAGE_THREAD, &usage);
-    const auto micros = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_usec); };
-    return micros(usage.ru_utime) + micros(usage.ru_stime);
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 struct KeyTimes {

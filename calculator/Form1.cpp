@@ -145,8 +145,9 @@ void TForm1::createControls()
             auto* i = new TImage(this, name);
             this->*row.image = i;
             widget = i;
-            i->setPicture(QImage(QStringLiteral(":/brindale/logo.bmp")),
-                          QImage(QStringLiteral(":/brindale/logo@2x.png")));
+            i->setPicture(toolkit::builtInImage(QStringLiteral(":/brindale/logo.bmp"), "bmp"), [] {
+                return toolkit::builtInImage(QStringLiteral(":/brindale/logo@2x.png"), "png");
+            });
             break;
         }
         case Kind::Button: {

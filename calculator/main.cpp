@@ -3,11 +3,14 @@
 #include "calculator/state/state_file.h"
 #include "base/messages.h"
 #include "toolkit/error_box.h"
+#include "toolkit/fonts.h"
+#include "toolkit/image.h"
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 
 #include <csignal>
 #include <cstdio>
@@ -65,7 +68,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     startingTheDesktop = false;
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/brindale/brindale.png")));
+    QApplication::setWindowIcon(
+        QIcon(QPixmap::fromImage(toolkit::builtInImage(QStringLiteral(":/brindale/brindale.png"), "png"))));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.brindale.Brindale"));
 
@@ -90,7 +94,13 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // A line edit lays out its empty text in the application's font before its own font
+    // reaches it. With the sheet's font standing in while the sheet is made, the start loads no
+    // face that the sheet does not show; the dialogs keep the desktop's.
+    const QFont desktopFont = QGuiApplication::font();
+    QGuiApplication::setFont(toolkit::sheetFont());
     brindale::TForm1 form;
+    QGuiApplication::setFont(desktopFont);
     open = &form;
     instance.onRaise([&form] {
         form.showNormal();

@@ -9,3 +9,5 @@ bash scripts/build.sh build -DBUILD_TESTING=ON
 ./build/bench/value_bench --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 QT_QPA_PLATFORM=offscreen ./build/bench/sheet_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 bash tests/e2e/with_xvfb.sh ./build/bench/startup_probe 15
+# The steady second opinion on the start: instructions, which the load does not move.
+bash tests/e2e/with_xvfb.sh ./build/bench/startup_probe --instructions

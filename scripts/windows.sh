@@ -181,7 +181,7 @@ pack() {
   mkdir -p "$stage"/{platforms,styles}
   cp "$build/calculator/brindale.exe" "$stage/"
   x86_64-w64-mingw32-strip "$stage/brindale.exe"
-  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport,Network}.dll "$stage/"
+  cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$stage/"
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"
   local d

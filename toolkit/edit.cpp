@@ -47,12 +47,14 @@ void Edit::setTypingLimit(int limit)
 
 void Edit::setColors(const QColor& background, const QColor& textColor)
 {
+    // One palette for both: each change of palette is a round of events through the widget.
     QPalette p = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(group, QPalette::Text, textColor);
+        p.setColor(group, QPalette::Base, background);
+    }
+    background_ = background;
     setPalette(p);
-    background_ = QColor();
-    setBackground(background);
 }
 
 void Edit::setBackground(const QColor& background)

@@ -1,6 +1,6 @@
 // One window per sheet. The first copy of the program holds a lock beside its state file and
-// listens on a local socket named after it; a later start on the same state file finds the
-// lock taken and asks the first copy, through the socket, to bring its window to the front.
+// answers on a channel named after it; a later start on the same state file finds the lock
+// taken and asks the first copy, through that channel, to bring its window to the front.
 // A lock left by a copy that crashed is taken over.
 #pragma once
 
@@ -9,10 +9,11 @@
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
 
 namespace toolkit {
+
+class RaiseRequests;
 
 class SingleInstance {
 public:
@@ -34,7 +35,7 @@ public:
 
 private:
     std::unique_ptr<QLockFile> lock_;
-    QLocalServer* server_ = nullptr;
+    std::unique_ptr<RaiseRequests> requests_;
     std::function<void()> raise_;
     Outcome outcome_ = Outcome::First;
 };

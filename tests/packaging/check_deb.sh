@@ -29,6 +29,8 @@ if [[ "$files" != "$(printf '%s\n' "${expected[@]}" | sort)" ]]; then
 fi
 [[ $(dpkg-deb -f "$deb" Package) == brindale ]] || fail "not named brindale"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependency on Qt Widgets"
+# The program loads CUPS only to print, so no linker records it.
+dpkg-deb -f "$deb" Depends | grep -q 'libcups2' || fail "no dependency on CUPS"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

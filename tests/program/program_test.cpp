@@ -188,6 +188,30 @@ TEST_F(Program, ALockLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_EQ(saved().size(), 1274);
 }
 
+// Printing loads what it needs when Print is first used, the one-window check needs no
+// network, and the program's own pictures need no image plugin: a start maps none of their
+// libraries, nor what they would bring along, and no font the sheet does not show.
+TEST_F(Program, AStartLoadsOnlyWhatTheWindowNeeds)
+{
+    QProcess* p = start(environment());
+    ASSERT_TRUE(holdsTheSheet(p));
+    const QDeadlineTimer settled(1500); // the window is made and shown meanwhile
+    do {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(p->processId()));
+        ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        for (const char* library : {"/libcups.so", "/libQt6Network.so", "/libgnutls.so", "/libgssapi_krb5.so",
+                                    "/libproxy.so", "/imageformats/"})
+            ASSERT_FALSE(mapped.contains(library)) << library << " is loaded at start";
+        // The sheet is drawn in Liberation Sans alone; the desktop's face waits for a dialog.
+        for (const QByteArray& line : mapped.split('\n'))
+            ASSERT_FALSE((line.endsWith(".ttf") || line.endsWith(".otf")) && !line.contains("/LiberationSans-"))
+                << line.toStdString() << " is loaded at start";
+        QThread::msleep(50);
+    } while (!settled.hasExpired());
+    endWith(p, SIGTERM);
+}
+
 } // namespace
 } // namespace brindale
 

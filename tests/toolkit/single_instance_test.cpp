@@ -1,5 +1,7 @@
-// The lock that keeps one window per sheet, in this process: what a later start finds.
+// The lock that keeps one window per sheet, and the channel through which a later start asks
+// the copy that holds it to come to the front, in this process.
 #include "toolkit/single_instance.h"
+#include "toolkit/single_instance_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,9 @@
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
 
 namespace toolkit {
 namespace {
@@ -41,5 +46,74 @@ TEST(SingleInstance, ALockLeftUnderThisProcessIdIsTakenOver)
     EXPECT_FALSE(other.tryLock(0)) << "the lock is held again";
 }
 
+class RaiseChannel : public ::testing::Test {
+protected:
+    static constexpr int kWait = 400; // ms
+
+    // Asks from another thread, as a later start would, while this one runs the event loop
+    // (or, with `busy`, does not).
+    bool ask(const QString& lockPath, bool busy = false)
+    {
+        QElapsedTimer started;
+        started.start();
+        auto answer = std::async(std::launch::async, [&] {
+            return askToRaise(lockPath, QCoreApplication::applicationPid(), kWait);
+        });
+        while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
+            if (!busy)
+                QCoreApplication::processEvents();
+        if (!busy)
+            QCoreApplication::processEvents(); // what the answer left queued
+        took = started.elapsed();
+        return answer.get();
+    }
+
+    QString lockPath(const char* name) const { return scratch.filePath(QString::fromLatin1(name)); }
+
+    QTemporaryDir scratch;
+    qint64 took = 0;
+    int raised = 0;
+};
+
+TEST_F(RaiseChannel, TheCopyHoldingTheSheetAnswersAndComesToTheFront)
+{
+    const auto requests = answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; });
+    ASSERT_TRUE(requests) << "no channel";
+    EXPECT_TRUE(ask(lockPath("tempfeed.tmp.lock")));
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(ask(lockPath("tempfeed.tmp.lock"))) << "a third start is answered too";
+    EXPECT_EQ(raised, 2);
+}
+
+// Nobody answers: the later start waits for a copy that may still be starting, or busy, then
+// gives up, and nothing is raised.
+TEST_F(RaiseChannel, WithoutAnAnswerTheLaterStartGivesUpAfterItsWait)
+{
+    const auto otherSheet = answerRaiseRequests(lockPath("other.lock"), [this] { ++raised; });
+    struct Case {
+        const char* what;
+        bool held;
+        bool busy;
+    } cases[] = {
+        {"no copy holds this sheet, one holds another", false, false},
+        {"the copy holding the sheet does not run its event loop", true, true},
+    };
+    for (const Case& c : cases) {
+        const auto requests = c.held ? answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; }) : nullptr;
+        EXPECT_FALSE(ask(lockPath("tempfeed.tmp.lock"), c.busy)) << c.what;
+        EXPECT_GE(took, kWait - 50) << c.what;
+        EXPECT_LT(took, kWait + 1000) << c.what;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(raised, 0);
+}
+
 } // namespace
 } // namespace toolkit
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
