@@ -198,8 +198,7 @@ bool exists(int dirfd, const char* path)
     return ::fstatat(dirfd, path, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-template <typename Real>
-int openIn(Real real, int dirfd, const char* path, int flags, mode_t mode)
+int openIn(int (*real)(int, const char*, int, mode_t), int dirfd, const char* path, int flags, mode_t mode)
 {
     const std::optional<std::string> name = recording ? recording->nameOf(dirfd, path) : std::nullopt;
     const bool existed = name && exists(dirfd, path);
