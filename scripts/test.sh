@@ -2,8 +2,9 @@
 # Installs what is missing, builds, and runs every test: the value logic, the sheet under the
 # offscreen platform (with a seeded monkey), the whole program in its own X server (typed
 # into, and read through the accessibility bus as a screen reader reads it), printing
-# through its own CUPS daemon and the Debian package; then the Qt-free code again under
-# AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
+# through its own CUPS daemon and the Debian package; then the Qt-free code built at -O3 (for
+# the warnings), and built and tested again under AddressSanitizer and
+# UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,10 @@ bash scripts/install-deps.sh test
 # Warnings are errors here, so the tree stays as clean as it is.
 bash scripts/build.sh build -DBUILD_TESTING=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build --output-on-failure --timeout 300
+
+# Some of GCC's warnings come from what the optimiser sees, and -O3 sees more than the -O2 above.
+bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_WERROR=ON \
+  -DBRINDALE_BENCHMARKS=OFF
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300

@@ -114,6 +114,15 @@ bool isTemporaryOf(const std::string& name, const std::string& base)
     return true;
 }
 
+// A change of names in a folder is on disk once the folder is flushed; a failure here loses
+// nothing, the change only reaches the disk later.
+void flushFolderOf(const std::string& path)
+{
+    Descriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.get() >= 0)
+        ::fsync(dir.get());
+}
+
 void removeLeftoverTemporaries(const std::string& path)
 {
     DIR* dir = ::opendir(directoryOf(path).c_str());
@@ -157,8 +166,14 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
 
 void setAsideUnreadable(const std::string& path)
 {
-    if (::rename(path.c_str(), (path + ".bad").c_str()) != 0 && errno != ENOENT)
-        throw cannotCreate(path);
+    if (::rename(path.c_str(), (path + ".bad").c_str()) != 0) {
+        if (errno != ENOENT)
+            throw cannotCreate(path);
+        return;
+    }
+    // Before the new file takes the name: a crash could otherwise keep that rename and undo
+    // this one, and the file set aside would be gone.
+    flushFolderOf(path);
 }
 
 std::optional<std::string> readStateFile(const std::string& path)
@@ -211,10 +226,9 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
         ::unlink(temporary.c_str());
         throw writeError();
     }
-    // The rename is durable once the directory is on disk too; a failure here loses nothing.
-    Descriptor dir(::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0)
-        ::fsync(dir.get());
+    // The new file's bytes were flushed before the rename, so the name never shows a part of
+    // them; the rename itself is kept once the folder is flushed.
+    flushFolderOf(path);
     removeLeftoverTemporaries(path);
 }
 

@@ -286,6 +286,10 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     if (!h.valid())
         throw cannotCreate(path);
 
+    // The new file's bytes are on disk before its name changes, so the name never shows a part
+    // of them; NTFS journals the rename, so a crash leaves the old file or the new one, and
+    // MOVEFILE_WRITE_THROUGH returns only once the rename is on disk. The POSIX layer needs an
+    // fsync of the folder for that last step.
     const bool written = writeAll(h.get(), image.data(), image.size()) && ::FlushFileBuffers(h.get()) && h.close();
     // Renaming replaces the name itself, so a link to a file is replaced, never written through.
     // A link to a directory cannot be renamed over; it goes first (the link, not the directory).

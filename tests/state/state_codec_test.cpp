@@ -98,7 +98,7 @@ TEST(StateCodec, AShortFileGivesItsWholeRecordsAndNoCaptions)
 
     std::string sixty(408, '\0');
     for (int i = 0; i < 60; ++i)
-        sixty += "L" + std::to_string(i) + "\r\n";
+        sixty.append("L").append(std::to_string(i)).append("\r\n");
     state = decodeState(sixty, 51);
     EXPECT_EQ(state.captions.size(), 60u);
 }

@@ -126,9 +126,9 @@ TEST(FloatReading, FastReadingAgreesWithTheLibrary)
     const char alphabet[] = "0123456789000.E-";
     for (int i = 0; i < 30000; ++i) {
         std::string digits = std::to_string(random() % 10000000000000000000ULL);
-        digits.insert(random() % (digits.size() + 1), ".");
+        digits.insert(digits.begin() + static_cast<std::ptrdiff_t>(random() % (digits.size() + 1)), '.');
         if (random() % 3 == 0)
-            digits += "E" + std::to_string(static_cast<int>(random() % 60) - 30);
+            digits.append("E").append(std::to_string(static_cast<int>(random() % 60) - 30));
         texts.push_back((random() % 2 ? "-" : "") + digits);
         std::string any;
         for (size_t n = random() % 12; n > 0; --n)
