@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the value logic, the sheet under the
 # offscreen platform (with a seeded monkey), the whole program in its own X server, printing
-# through its own CUPS daemon and the Debian package; then the Qt-free code again under
-# AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
-# The tests that need a display or a printer start and stop their own.
+# through its own CUPS daemon and the Debian package; then the Qt-free code cross-built for
+# Windows and run under Wine, and again under AddressSanitizer and UndefinedBehaviorSanitizer;
+# last, each fuzz target for a bounded time. The tests that need a display or a printer start
+# and stop their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
@@ -11,6 +12,9 @@ bash scripts/install-deps.sh test
 # Warnings are errors here, so the tree stays as clean as it is.
 bash scripts/build.sh build -DBUILD_TESTING=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build --output-on-failure --timeout 300
+
+# The Windows file layer has code of its own; it needs no Windows Qt, and no display.
+bash scripts/windows.sh --qt-free-tests
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300

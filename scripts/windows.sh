@@ -121,7 +121,11 @@ build_gtest() {
 }
 
 mkdir -p "$cache"
-bash "$root/scripts/install-deps.sh" windows
+if [[ $mode == qt-free-tests ]]; then
+  bash "$root/scripts/install-deps.sh" windows-tests
+else
+  bash "$root/scripts/install-deps.sh" windows
+fi
 if [[ $mode == qt ]]; then
   build_qt
   exit 0
