@@ -26,12 +26,15 @@ registry_value() { wine reg query "$1" /v "$2" | tr -d '\r' | sed -n "s/^ *$2 *R
 old_temp=$(registry_value 'HKCU\Environment' TEMP)
 old_tmp=$(registry_value 'HKCU\Environment' TMP)
 old_local=$(registry_value "$shell_folders" 'Local AppData')
+# Wine writes the folder it finds into the older "Shell Folders" key too.
+old_found=$(registry_value "${shell_folders/User /}" 'Local AppData')
 pid=
 cleanup() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
   wine reg add 'HKCU\Environment' /v TEMP /d "$old_temp" /f >/dev/null
   wine reg add 'HKCU\Environment' /v TMP /d "$old_tmp" /f >/dev/null
   wine reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d "$old_local" /f >/dev/null
+  wine reg add "${shell_folders/User /}" /v 'Local AppData' /d "$old_found" /f >/dev/null
   rm -rf "$work" "$WINEPREFIX/drive_c/brindale-e2e"
 }
 trap cleanup EXIT
@@ -98,7 +101,7 @@ close() {
 }
 
 # The state file's records: 51 little-endian doubles.
-value() { od -A n -t f8 -j $(($1 * 8)) -N 8 "${3:-$state}" | tr -d ' '; }
+value() { od -A n -t f8 -j $(($1 * 8)) -N 8 "${2:-$state}" | tr -d ' '; }
 
 # expect_value NAME RECORD EXPECTED [FILE]: FILE is the sheet in its own folder unless given.
 expect_value() {

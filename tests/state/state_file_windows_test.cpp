@@ -43,50 +43,67 @@ private:
     bool had_ = false;
 };
 
-// Points the user's local application data elsewhere through the registry value the known
-// folder is read from, and puts the old value back after the test.
-class RedirectedLocalAppData {
+// A value of the user's registry, put back as it was (or removed, if it was not there) after
+// the test.
+class SavedRegistryValue {
 public:
-    explicit RedirectedLocalAppData(const std::wstring& folder)
+    SavedRegistryValue(const wchar_t* key, const wchar_t* name) : name_(name)
     {
-        if (::RegOpenKeyExW(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, &key_) !=
-            ERROR_SUCCESS) {
-            ADD_FAILURE() << "cannot open the user's shell folders in the registry";
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                              &key_, nullptr) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot open a key of the user's registry";
+            key_ = nullptr;
             return;
         }
         DWORD size = 0;
-        had_ = ::RegQueryValueExW(key_, kValue, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS;
+        had_ = ::RegQueryValueExW(key_, name_, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS;
         old_.resize(size);
         if (had_)
-            ::RegQueryValueExW(key_, kValue, nullptr, &type_, old_.data(), &size);
-        set(REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()), (folder.size() + 1) * sizeof(wchar_t));
+            ::RegQueryValueExW(key_, name_, nullptr, &type_, old_.data(), &size);
     }
-    ~RedirectedLocalAppData()
+    ~SavedRegistryValue()
     {
         if (!key_)
             return;
         if (had_)
             set(type_, old_.data(), old_.size());
         else
-            ::RegDeleteValueW(key_, kValue);
+            ::RegDeleteValueW(key_, name_);
         ::RegCloseKey(key_);
     }
-    RedirectedLocalAppData(const RedirectedLocalAppData&) = delete;
-    RedirectedLocalAppData& operator=(const RedirectedLocalAppData&) = delete;
-
-private:
-    static constexpr const wchar_t* kShellFolders = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-    static constexpr const wchar_t* kValue = L"Local AppData";
+    SavedRegistryValue(const SavedRegistryValue&) = delete;
+    SavedRegistryValue& operator=(const SavedRegistryValue&) = delete;
 
     void set(DWORD type, const BYTE* data, size_t size)
     {
-        EXPECT_EQ(::RegSetValueExW(key_, kValue, 0, type, data, static_cast<DWORD>(size)), ERROR_SUCCESS);
+        if (!key_)
+            return;
+        EXPECT_EQ(::RegSetValueExW(key_, name_, 0, type, data, static_cast<DWORD>(size)), ERROR_SUCCESS);
     }
 
+private:
+    const wchar_t* name_;
     HKEY key_ = nullptr;
     bool had_ = false;
-    DWORD type_ = REG_EXPAND_SZ;
+    DWORD type_ = REG_NONE;
     std::vector<BYTE> old_;
+};
+
+// Points the user's local application data elsewhere through the registry value the known
+// folder is read from. Wine writes the folder it finds into the older "Shell Folders" key as
+// well, so that value is put back too.
+class RedirectedLocalAppData {
+public:
+    explicit RedirectedLocalAppData(const std::wstring& folder)
+    {
+        userShellFolders_.set(REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                              (folder.size() + 1) * sizeof(wchar_t));
+    }
+
+private:
+    static constexpr const wchar_t* kExplorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    SavedRegistryValue shellFolders_{(std::wstring(kExplorer) + L"Shell Folders").c_str(), L"Local AppData"};
+    SavedRegistryValue userShellFolders_{(std::wstring(kExplorer) + L"User Shell Folders").c_str(), L"Local AppData"};
 };
 
 // "José", "Zoë" and a name outside the Basic Multilingual Plane: none survive a narrow code page.
