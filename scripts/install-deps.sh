@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows
+# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows|windows-tests
 #   run:     building and running the calculator, nothing more
-#   test:    that, and every tool the tests use
+#   test:    that, and every tool the tests use, the Qt-free tests under Wine among them
 #   art:     the SVG renderer that redraws the committed icons and logo (scripts/render-art.sh)
 #   windows: cross-building the Windows zip and testing it under Wine (scripts/windows.sh)
+#   windows-tests: only the tests that need no Windows Qt, under Wine (windows.sh --qt-free-tests)
 # Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
 # apt-get runs directly as root, through sudo otherwise.
 set -euo pipefail
@@ -21,6 +22,8 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
+# The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev.
+windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64)
 windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file
   g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
@@ -29,10 +32,11 @@ windows_packages=(
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}") ;;
   art) wanted=(librsvg2-bin) ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 run|test|art|windows" >&2; exit 2 ;;
+  windows-tests) wanted=(cmake ninja-build libgtest-dev "${windows_test_packages[@]}") ;;
+  *) echo "usage: $0 run|test|art|windows|windows-tests" >&2; exit 2 ;;
 esac
 
 # One query for all: a package dpkg has never heard of is simply absent from the answer.

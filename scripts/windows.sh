@@ -121,7 +121,11 @@ build_gtest() {
 }
 
 mkdir -p "$cache"
-bash "$root/scripts/install-deps.sh" windows
+if [[ $mode == qt-free-tests ]]; then
+  bash "$root/scripts/install-deps.sh" windows-tests
+else
+  bash "$root/scripts/install-deps.sh" windows
+fi
 if [[ $mode == qt ]]; then
   build_qt
   exit 0
@@ -152,15 +156,20 @@ qt_free_tests() {
   local dir=$root/build-windows-tests
   cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DCMAKE_PREFIX_PATH="$gtest_prefix" \
-    -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
+    -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON \
+    -DCMAKE_CROSSCOMPILING_EMULATOR=wine >/dev/null
   cmake --build "$dir" --parallel "$jobs"
   wine_prefix
   # One Wine session for all the tests rather than one started, and waited for, per test. Its
   # helper processes start here, away from ctest's pipes, which they would otherwise hold open.
+  # The session ends with the tests, passed or not: a server left behind would outlive the run.
   wineserver -p
+  local status=0
   wine cmd /c exit </dev/null >/dev/null 2>&1
-  WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120
+  WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120 ||
+    status=$?
   wineserver -k
+  return "$status"
 }
 
 version=$(sed -n 's/^project(Brindale VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")

@@ -7,7 +7,7 @@
 // old name, so a failed save leaves the old file exactly as it was.
 //
 // Paths are UTF-8. On Windows they reach the system as UTF-16, a link or junction (any reparse
-// point) counts as no file, and "this user" is not checked: TEMP is the user's own there.
+// point) counts as no file, and "this user" is not checked: the folders are the user's own there.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +22,17 @@ inline constexpr const char* kStateFileName = "tempfeed.tmp";
 // Where the sheet is kept. On POSIX: TEMP, else TMP (a user who set them chose them), else
 // $XDG_STATE_HOME/brindale, else $HOME/.local/state/brindale (a folder of the user's own that
 // survives a reboot), else TMPDIR, else /tmp; each variable counts when set and not empty, and
-// the last two when they hold an absolute path. On Windows TEMP, TMP, then C:\TEMP. The
-// directory is used as it comes: nothing is added, removed or checked.
+// the last two when they hold an absolute path. On Windows the user's local application data
+// (the known folder, %LOCALAPPDATA%) followed by Brindale, and only where that cannot be had
+// TEMP, TMP, then C:\TEMP. A directory from a variable is used as it comes: nothing is added,
+// removed or checked.
 struct StateLocation {
     std::string directory;
     // The program's own folder: made, owner-only, at start (the lock lives beside the sheet)
     // and again before each save, in case it was removed meanwhile.
     bool ownFolder = false;
     // Where the sheet was kept before it had a folder of its own, looked at while the folder
-    // holds no file yet.
+    // holds no file yet: on Windows TEMP, TMP and C:\TEMP, in that order.
     std::vector<std::string> formerFiles;
 };
 StateLocation stateLocation();
@@ -48,7 +50,8 @@ std::string stateFilePath(const std::string& directory);
 std::optional<std::string> readStateFile(const std::string& path);
 
 // As above; when nothing at all is at the path yet, the first of formerFiles that is a
-// regular file of this user, so that moving the sheet to its own folder loses nothing.
+// regular file of this user (on Windows, not a reparse point), so that moving the sheet to its
+// own folder loses nothing. The former file is left where it is.
 std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles);
 
 // Renames a file that could not be loaded to <path>.bad, replacing an earlier one, so that the

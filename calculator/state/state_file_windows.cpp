@@ -5,7 +5,9 @@
 #include "calculator/state/state_file_errors.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <sddl.h>
+#include <shlobj.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -152,16 +154,41 @@ private:
     SECURITY_ATTRIBUTES attributes_{};
 };
 
+// The user's local application data, which Windows keeps (unlike TEMP, which Disk Cleanup and
+// Storage Sense empty); empty when there is none to be had, such as a profile not loaded or a
+// folder that is missing.
+std::wstring localAppData()
+{
+    PWSTR folder = nullptr;
+    std::wstring path;
+    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder)) && folder)
+        path = folder;
+    ::CoTaskMemFree(folder);
+    return path;
+}
+
 } // namespace
 
 StateLocation stateLocation()
 {
+    // Where earlier versions kept the sheet, and where it stays without a folder of its own.
+    std::vector<std::string> temporary;
     for (const wchar_t* name : {L"TEMP", L"TMP"}) {
         const std::wstring value = environment(name);
         if (!value.empty())
-            return {utf8(value), false, {}};
+            temporary.push_back(utf8(value));
     }
-    return {"C:\\TEMP", false, {}};
+    temporary.push_back("C:\\TEMP");
+
+    std::wstring own = localAppData();
+    if (own.empty())
+        return {temporary.front(), false, {}};
+    if (own.back() != L'\\')
+        own += L'\\';
+    std::vector<std::string> former;
+    for (const std::string& directory : temporary)
+        former.push_back(stateFilePath(directory));
+    return {utf8(own + L"Brindale"), true, former};
 }
 
 void makeStateFolder(const std::string& directory)
@@ -213,8 +240,9 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
 {
     if (auto bytes = readStateFile(path))
         return bytes;
-    if (::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES)
-        return std::nullopt; // something is there: the sheet has moved already
+    // Anything at the path, even what cannot be read, means the sheet has moved already.
+    if (::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES || !isMissing(::GetLastError()))
+        return std::nullopt;
     for (const std::string& former : formerFiles)
         if (auto bytes = readStateFile(former))
             return bytes;

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows zip as a user meets it, under Wine in the X server with_xvfb.sh gives: unpacked
 # into a folder of its own, started, typed into with xdotool, closed through the window
-# manager. The sheet is kept in a TEMP whose name is not ASCII, as a Windows user's often is.
+# manager. The sheet is kept in the user's local application data, and TEMP, where earlier
+# versions kept it, is a folder of its own; both have names that are not ASCII, as a Windows
+# user's often are.
 #   usage: with_xvfb.sh wine_e2e.sh brindale-<version>-windows-x86_64.zip [screenshot.png]
 # WINEPREFIX names a prefix that wineboot has made.
 set -euo pipefail
@@ -14,12 +16,25 @@ export WINEDEBUG=-all
 work=$(mktemp -d /tmp/brindale-wine-e2e.XXXXXX)
 temp_windows='C:\brindale-e2e\José Zoë'
 temp_unix="$WINEPREFIX/drive_c/brindale-e2e/José Zoë"
-state="$temp_unix/tempfeed.tmp"
-old_temp=$(wine reg query 'HKCU\Environment' /v TEMP | tr -d '\r' | sed -n 's/^ *TEMP *REG_[A-Z_]* *//p')
+# The known folder is read from the user's shell folders; a name no ANSI code page holds.
+shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
+local_windows='C:\brindale-e2e\José Zoë Ζωή\Local'
+local_unix="$WINEPREFIX/drive_c/brindale-e2e/José Zoë Ζωή/Local"
+state="$local_unix/Brindale/tempfeed.tmp"
+former="$temp_unix/tempfeed.tmp"
+registry_value() { wine reg query "$1" /v "$2" | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
+old_temp=$(registry_value 'HKCU\Environment' TEMP)
+old_tmp=$(registry_value 'HKCU\Environment' TMP)
+old_local=$(registry_value "$shell_folders" 'Local AppData')
+# Wine writes the folder it finds into the older "Shell Folders" key too.
+old_found=$(registry_value "${shell_folders/User /}" 'Local AppData')
 pid=
 cleanup() {
   [[ -n $pid ]] && kill "$pid" 2>/dev/null
   wine reg add 'HKCU\Environment' /v TEMP /d "$old_temp" /f >/dev/null
+  wine reg add 'HKCU\Environment' /v TMP /d "$old_tmp" /f >/dev/null
+  wine reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d "$old_local" /f >/dev/null
+  wine reg add "${shell_folders/User /}" /v 'Local AppData' /d "$old_found" /f >/dev/null
   rm -rf "$work" "$WINEPREFIX/drive_c/brindale-e2e"
 }
 trap cleanup EXIT
@@ -29,9 +44,12 @@ fail() {
   exit 1
 }
 
-# Wine takes TEMP from the user's registry, not from the Linux environment.
-mkdir -p "$temp_unix"
+# Wine takes TEMP from the user's registry, not from the Linux environment. TMP, a former
+# place too, is the same folder, so that no sheet the prefix holds from elsewhere is taken.
+mkdir -p "$temp_unix" "$local_unix"
 wine reg add 'HKCU\Environment' /v TEMP /d "$temp_windows" /f >/dev/null
+wine reg add 'HKCU\Environment' /v TMP /d "$temp_windows" /f >/dev/null
+wine reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d "$local_windows" /f >/dev/null
 wineserver -w
 
 unzip -q "$zip" -d "$work/Program Fïles"
@@ -83,13 +101,14 @@ close() {
 }
 
 # The state file's records: 51 little-endian doubles.
-value() { od -A n -t f8 -j $(($1 * 8)) -N 8 "$state" | tr -d ' '; }
+value() { od -A n -t f8 -j $(($1 * 8)) -N 8 "${2:-$state}" | tr -d ' '; }
 
+# expect_value NAME RECORD EXPECTED [FILE]: FILE is the sheet in its own folder unless given.
 expect_value() {
-  local name=$1 record=$2 expected=$3 actual
-  actual=$(value "$record")
+  local name=$1 record=$2 expected=$3 file=${4:-$state} actual
+  actual=$(value "$record" "$file")
   awk -v a="$actual" -v e="$expected" 'BEGIN { exit !(a + 0 == e + 0) }' ||
-    fail "$name is $actual in the state file, not $expected"
+    fail "$name is $actual in $file, not $expected"
 }
 
 # The gaps between the words of a caption drawn at x, y (width w, height 13) of the window, as
@@ -128,17 +147,23 @@ read -r narrowest widest < <(word_gaps 32 136 150)
 ((narrowest > 0)) || fail "no caption \"Daily DM Intake at:\" where the sheet puts it"
 ((widest - narrowest <= 1)) || fail "a letter of \"Daily DM Intake at:\" is missing (word gaps $narrowest to $widest pixels)"
 close
-[[ -f $state ]] || fail "no state file in $temp_windows"
+[[ -f $state ]] || fail "no state file in $local_windows\\Brindale"
+[[ ! -e $former ]] || fail "a sheet was written to TEMP"
 expect_value Intake 0 3
 expect_value a1 2 40
 expect_value a2 5 1000
 expect_value a4 8 136.2 # 40 head x 1000 lbs x 3 % x 227 days / 2000
 cp "$state" "$work/first"
 
-echo "second run: the sheet comes back as it was left"
+# The file's name and format are those of the versions that kept it in TEMP, so the sheet just
+# saved, moved there, is one that such a version left; the program's own folder goes too.
+echo "second run: a sheet left in TEMP by an earlier version comes back and is kept in the new place"
+mv "$state" "$former"
+rm -r "$local_unix/Brindale"
 start
 close
-cmp -s "$state" "$work/first" || fail "the second run did not see and save the same sheet"
+cmp -s "$state" "$work/first" || fail "the sheet in TEMP did not come back and was not kept in the new place"
+cmp -s "$former" "$work/first" || fail "the sheet in TEMP was not left as it was"
 
 echo "third run: a lone E brings the error box and the program goes on"
 start
@@ -152,6 +177,12 @@ xdotool windowactivate --sync "$window"
 keys BackSpace
 type_text 5
 keys Tab
+close
+expect_value a1 2 5
+expect_value a1 2 40 "$former" # TEMP is left alone
+
+echo "fourth run: the sheet comes back from the new place, not from TEMP"
+start
 close
 expect_value a1 2 5
 

@@ -1,5 +1,5 @@
-// The Windows file layer, run under Wine: names outside the ANSI code page, links, and a save
-// that cannot be put in place.
+// The Windows file layer, run under Wine: where the sheet lives, names outside the ANSI code
+// page, links, and a save that cannot be put in place.
 #include "calculator/state/state_file.h"
 #include "base/messages.h"
 #include "tests/state/file_helpers.h"
@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace brindale {
 namespace {
@@ -40,9 +43,74 @@ private:
     bool had_ = false;
 };
 
+// A value of the user's registry, put back as it was (or removed, if it was not there) after
+// the test.
+class SavedRegistryValue {
+public:
+    SavedRegistryValue(const wchar_t* key, const wchar_t* name) : name_(name)
+    {
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, key, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                              &key_, nullptr) != ERROR_SUCCESS) {
+            ADD_FAILURE() << "cannot open a key of the user's registry";
+            key_ = nullptr;
+            return;
+        }
+        DWORD size = 0;
+        had_ = ::RegQueryValueExW(key_, name_, nullptr, &type_, nullptr, &size) == ERROR_SUCCESS;
+        old_.resize(size);
+        if (had_)
+            ::RegQueryValueExW(key_, name_, nullptr, &type_, old_.data(), &size);
+    }
+    ~SavedRegistryValue()
+    {
+        if (!key_)
+            return;
+        if (had_)
+            set(type_, old_.data(), old_.size());
+        else
+            ::RegDeleteValueW(key_, name_);
+        ::RegCloseKey(key_);
+    }
+    SavedRegistryValue(const SavedRegistryValue&) = delete;
+    SavedRegistryValue& operator=(const SavedRegistryValue&) = delete;
+
+    void set(DWORD type, const BYTE* data, size_t size)
+    {
+        if (!key_)
+            return;
+        EXPECT_EQ(::RegSetValueExW(key_, name_, 0, type, data, static_cast<DWORD>(size)), ERROR_SUCCESS);
+    }
+
+private:
+    const wchar_t* name_;
+    HKEY key_ = nullptr;
+    bool had_ = false;
+    DWORD type_ = REG_NONE;
+    std::vector<BYTE> old_;
+};
+
+// Points the user's local application data elsewhere through the registry value the known
+// folder is read from. Wine writes the folder it finds into the older "Shell Folders" key as
+// well, so that value is put back too.
+class RedirectedLocalAppData {
+public:
+    explicit RedirectedLocalAppData(const std::wstring& folder)
+    {
+        userShellFolders_.set(REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                              (folder.size() + 1) * sizeof(wchar_t));
+    }
+
+private:
+    static constexpr const wchar_t* kExplorer = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\";
+    SavedRegistryValue shellFolders_{(std::wstring(kExplorer) + L"Shell Folders").c_str(), L"Local AppData"};
+    SavedRegistryValue userShellFolders_{(std::wstring(kExplorer) + L"User Shell Folders").c_str(), L"Local AppData"};
+};
+
 // "José", "Zoë" and a name outside the Basic Multilingual Plane: none survive a narrow code page.
 const std::wstring kUserName = L"Jos\u00e9 Zo\u00eb \U0001F404";
 const std::string kUserNameUtf8 = "Jos\xc3\xa9 Zo\xc3\xab \xf0\x9f\x90\x84";
+// Letters, Latin and Greek, that no single ANSI code page holds together.
+const std::wstring kProfileName = L"Jos\u00e9 Zo\u00eb \u0396\u03c9\u03ae";
 
 class StateFile : public ::testing::Test {
 protected:
@@ -67,36 +135,106 @@ protected:
     std::string path;
 };
 
-TEST(TempDirectory, TakesTempThenTmpThenCTemp)
+// The sheet has a folder of its own in the local application data, which Windows does not
+// clean; the temporary folders where earlier versions kept it are looked at while that folder
+// holds none. Only without the known folder does the sheet stay in the first of them.
+TEST_F(StateFile, LivesInTheLocalAppDataElseInTempThenTmpThenCTemp)
 {
+    const fs::path local = dir / kProfileName / L"Local";
+    fs::create_directories(local);
+    const std::string ownFolder = utf8(local) + "\\Brindale";
+    const std::wstring missing = (dir / L"no such folder").wstring();
     struct Case {
+        bool knownFolder;
         const wchar_t* temp;
         const wchar_t* tmp;
         std::string directory;
+        std::vector<std::string> former;
     } cases[] = {
-        {L"C:\\t1", L"C:\\t2", "C:\\t1"},
-        {nullptr, L"C:\\t2", "C:\\t2"},
-        {L"", L"C:\\t2", "C:\\t2"},
-        {L"", L"", "C:\\TEMP"},
-        {nullptr, nullptr, "C:\\TEMP"},
-        {L"C:\\Users\\Jos\u00e9\\AppData\\Local\\Temp", nullptr, "C:\\Users\\Jos\xc3\xa9\\AppData\\Local\\Temp"},
-        {nullptr, L"D:\\\U0001F404", "D:\\\xf0\x9f\x90\x84"},
+        {true, L"C:\\t1", L"C:\\t2", ownFolder,
+         {"C:\\t1\\tempfeed.tmp", "C:\\t2\\tempfeed.tmp", "C:\\TEMP\\tempfeed.tmp"}},
+        {true, nullptr, L"C:\\t2", ownFolder, {"C:\\t2\\tempfeed.tmp", "C:\\TEMP\\tempfeed.tmp"}},
+        {true, L"", nullptr, ownFolder, {"C:\\TEMP\\tempfeed.tmp"}},
+        {true, L"C:\\Users\\Jos\u00e9\\AppData\\Local\\Temp", nullptr, ownFolder,
+         {"C:\\Users\\Jos\xc3\xa9\\AppData\\Local\\Temp\\tempfeed.tmp", "C:\\TEMP\\tempfeed.tmp"}},
+        {false, L"C:\\t1", L"C:\\t2", "C:\\t1", {}},
+        {false, nullptr, L"C:\\t2", "C:\\t2", {}},
+        {false, L"", L"C:\\t2", "C:\\t2", {}},
+        {false, L"", L"", "C:\\TEMP", {}},
+        {false, nullptr, nullptr, "C:\\TEMP", {}},
+        {false, L"C:\\Users\\Jos\u00e9\\AppData\\Local\\Temp", nullptr, "C:\\Users\\Jos\xc3\xa9\\AppData\\Local\\Temp", {}},
+        {false, nullptr, L"D:\\\U0001F404", "D:\\\xf0\x9f\x90\x84", {}},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.directory);
+        RedirectedLocalAppData redirected(c.knownFolder ? local.wstring() : missing);
         ScopedVariable temp(L"TEMP", c.temp);
         ScopedVariable tmp(L"TMP", c.tmp);
-        EXPECT_EQ(stateLocation().directory, c.directory);
+        const StateLocation location = stateLocation();
+        EXPECT_EQ(location.directory, c.directory);
+        EXPECT_EQ(location.ownFolder, c.knownFolder);
+        EXPECT_EQ(location.formerFiles, c.former);
     }
+    RedirectedLocalAppData redirected(missing);
     const std::wstring longDir = L"C:\\" + std::wstring(1000, L'd');
     ScopedVariable temp(L"TEMP", longDir.c_str());
     EXPECT_EQ(stateLocation().directory, "C:\\" + std::string(1000, 'd')) << "a long value is used whole";
     EXPECT_EQ(stateFilePath("C:\\scratch\\"), "C:\\scratch\\\\tempfeed.tmp") << "nothing is normalised";
 }
 
-// The whole way the program goes: TEMP names a directory with a non-ASCII name, the file is
-// saved there, read back, and replaced.
+// The whole way the program goes: the local application data is in a folder whose name no ANSI
+// code page holds, the program's own folder is made in it, and the sheet is saved there, read
+// back and replaced.
+TEST_F(StateFile, SavesAndLoadsInALocalAppDataNamedOutsideTheCodePage)
+{
+    const fs::path local = dir / kProfileName / L"Local";
+    fs::create_directories(local);
+    RedirectedLocalAppData redirected(local.wstring());
+    ScopedVariable temp(L"TEMP", (dir / L"Temp").c_str());
+
+    const StateLocation location = stateLocation();
+    ASSERT_TRUE(location.ownFolder);
+    makeStateFolder(location.directory);
+    const std::string file = stateFilePath(location.directory);
+    EXPECT_FALSE(readStateFile(file, location.formerFiles).has_value());
+    writeStateFile(file, image("abc\r\n"));
+    EXPECT_EQ(slurp(local / L"Brindale" / kStateFileName), "abc\r\n") << "the file is where the wide name says";
+    EXPECT_EQ(readStateFile(file, location.formerFiles).value(), "abc\r\n");
+    writeStateFile(file, image("xy"));
+    EXPECT_EQ(readStateFile(file, location.formerFiles).value(), "xy");
+    EXPECT_EQ(std::distance(fs::directory_iterator(local / L"Brindale"), {}), 1) << "nothing is left beside it";
+}
+
+// A user of an earlier version has the sheet in TEMP. The first start finds it there, the first
+// close keeps it in the new place, and from then on the new place is read. The old file is left
+// as it was: it is the user's, and an earlier version may still be started.
+TEST_F(StateFile, ASheetLeftInTempComesBackOnTheFirstStartAndIsThenKeptInTheNewPlace)
+{
+    const fs::path local = dir / kProfileName / L"Local";
+    const fs::path oldTemp = dir / L"Temp", oldTmp = dir / L"Tmp";
+    for (const fs::path& p : {local, oldTemp, oldTmp})
+        fs::create_directories(p);
+    put(oldTemp / kStateFileName, "sheet in TEMP");
+    put(oldTmp / kStateFileName, "sheet in TMP");
+    RedirectedLocalAppData redirected(local.wstring());
+    ScopedVariable temp(L"TEMP", oldTemp.c_str());
+    ScopedVariable tmp(L"TMP", oldTmp.c_str());
+
+    const StateLocation location = stateLocation();
+    makeStateFolder(location.directory);
+    const std::string file = stateFilePath(location.directory);
+    EXPECT_EQ(readStateFile(file, location.formerFiles).value(), "sheet in TEMP");
+    writeStateFile(file, image("kept"));
+    EXPECT_EQ(readStateFile(file, location.formerFiles).value(), "kept");
+    EXPECT_EQ(slurp(oldTemp / kStateFileName), "sheet in TEMP");
+    EXPECT_EQ(slurp(oldTmp / kStateFileName), "sheet in TMP");
+}
+
+// Without the local application data, TEMP names a directory with a non-ASCII name, and the
+// file is saved there, read back, and replaced.
 TEST_F(StateFile, SavesAndLoadsInATempNamedOutsideTheCodePage)
 {
+    RedirectedLocalAppData redirected((dir / L"no such folder").wstring());
     ScopedVariable temp(L"TEMP", dir.c_str());
     const std::string file = stateFilePath(stateLocation().directory);
     EXPECT_EQ(file, path);
@@ -198,13 +336,30 @@ TEST_F(StateFile, ASaveRemovesLeftoversOfEarlierSavesOnly)
     EXPECT_EQ(slurp(native()), "new");
 }
 
-TEST_F(StateFile, AnEmptyPlaceLoadsTheFirstFormerFileOnce)
+// Only a plain file is taken from a former place: a link there could lead to any file, and is
+// passed over for the next place. Anything at the new path, even what is no file, means the
+// sheet has moved already.
+TEST_F(StateFile, AnEmptyPlaceLoadsTheFirstFormerPlainFile)
 {
-    const fs::path former = dir / L"old.tmp";
-    put(former, "old sheet");
-    EXPECT_EQ(readStateFile(path, {utf8(dir / L"none.tmp"), utf8(former)}).value(), "old sheet");
+    const fs::path first = dir / L"first.tmp", second = dir / L"second.tmp", target = dir / L"elsewhere";
+    put(second, "second");
+    put(target, "elsewhere");
+    const std::vector<std::string> former = {utf8(first), utf8(second)};
+    EXPECT_EQ(readStateFile(path, former).value(), "second");
+    put(first, "first");
+    EXPECT_EQ(readStateFile(path, former).value(), "first");
+
+    fs::remove(first);
+    if (::CreateSymbolicLinkW(first.c_str(), target.c_str(), 0))
+        EXPECT_EQ(readStateFile(path, former).value(), "second") << "a link in a former place is passed over";
+    else
+        ADD_FAILURE() << "no symbolic links here (error " << ::GetLastError() << ")";
+
+    fs::create_directory(native());
+    EXPECT_FALSE(readStateFile(path, former).has_value());
+    fs::remove(native());
     put(native(), "new sheet");
-    EXPECT_EQ(readStateFile(path, {utf8(former)}).value(), "new sheet");
+    EXPECT_EQ(readStateFile(path, former).value(), "new sheet");
 }
 
 } // namespace
