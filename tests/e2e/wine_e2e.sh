@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The Windows zip as a user meets it, under Wine in the X server with_xvfb.sh gives: unpacked
-# into a folder of its own, started, typed into with xdotool, closed through the window
-# manager. The sheet is kept in a TEMP whose name is not ASCII, as a Windows user's often is.
-#   usage: with_xvfb.sh wine_e2e.sh brindale-<version>-windows-x86_64.zip [screenshot.png]
+# The Windows program as a user meets it, under Wine in the X server with_xvfb.sh gives: the zip
+# unpacked into a folder of its own, or an installed brindale.exe, started, typed into with
+# xdotool, closed through the window manager. The sheet is kept in a TEMP whose name is not
+# ASCII, as a Windows user's often is.
+#   usage: with_xvfb.sh wine_e2e.sh brindale-<version>-windows-x86_64.zip|brindale.exe [screenshot.png]
 # WINEPREFIX names a prefix that wineboot has made.
 set -euo pipefail
-zip=$(realpath "$1")
+program=$(realpath "$1")
 screenshot=${2:-}
 # A Linux platform name would leave Qt for Windows without a platform.
 unset QT_QPA_PLATFORM
@@ -34,8 +35,12 @@ mkdir -p "$temp_unix"
 wine reg add 'HKCU\Environment' /v TEMP /d "$temp_windows" /f >/dev/null
 wineserver -w
 
-unzip -q "$zip" -d "$work/Program Fïles"
-exe=$(find "$work" -name brindale.exe)
+if [[ $program == *.zip ]]; then
+  unzip -q "$program" -d "$work/Program Fïles"
+  exe=$(find "$work" -name brindale.exe)
+else
+  exe=$program
+fi
 
 window=
 origin_x=0
