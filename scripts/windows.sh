@@ -252,9 +252,12 @@ make_installer() {
   copyright=$(sed -n 's/^Copyright: *//p' "$root/calculator/packaging/copyright" | head -n1)
   publisher=$(sed 's/^[0-9, -]*//' <<<"$copyright")
   installer_file_lists "$stage" >"${out%.exe}-files.nsh"
+  # The picture beside the last page: our icon on white, in the only form NSIS takes.
+  convert -size 164x314 xc:white "$root/calculator/packaging/icons/128.png" -gravity center -composite \
+    BMP3:"${out%.exe}-side.bmp"
   makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DCOPYRIGHT="$copyright" \
     -DFILES="${out%.exe}-files.nsh" -DICON="$root/calculator/packaging/icons/brindale.ico" \
-    -DOUTFILE="$out" "$root/calculator/packaging/windows-installer.nsi"
+    -DSIDE_PICTURE="${out%.exe}-side.bmp" -DOUTFILE="$out" "$root/calculator/packaging/windows-installer.nsi"
   log "$out: $(du -k "$out" | cut -f1) KiB"
 }
 

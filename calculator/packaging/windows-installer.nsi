@@ -1,8 +1,8 @@
 ; The Windows installer: Brindale for the current user alone, in
 ; %LOCALAPPDATA%\Programs\Brindale, with no administrator rights asked for. scripts/windows.sh
 ; makes it from the folder it packs into the zip:
-;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DFILES=files.nsh -DICON=brindale.ico
-;            -DOUTFILE=setup.exe windows-installer.nsi
+;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DCOPYRIGHT=... -DFILES=files.nsh -DICON=brindale.ico
+;            -DSIDE_PICTURE=side.bmp -DOUTFILE=setup.exe windows-installer.nsi
 ; FILES defines the macros INSTALL_FILES and REMOVE_FILES, one line for each file of that folder,
 ; so the uninstaller removes what was installed and nothing else. The user's sheet lives in
 ; %LOCALAPPDATA%\Brindale (formerly %TEMP%): neither the installer nor the uninstaller goes there.
@@ -37,6 +37,7 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright © ${COPYRIGHT}"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${SIDE_PICTURE}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\brindale.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Open Brindale"
 !insertmacro MUI_PAGE_DIRECTORY
