@@ -149,7 +149,7 @@ read -r narrowest widest < <(word_gaps 32 136 150)
 # input (silver), a3 a result (white); and the Print button's caption stays aqua.
 [[ $(edge_colours 200 136 36 13) == "#C0C0C0" ]] || fail "Intake's edge is $(edge_colours 200 136 36 13), not silver alone"
 [[ $(edge_colours 208 232 52 13) == "#FFFFFF" ]] || fail "a3's edge is $(edge_colours 208 232 52 13), not white alone"
-pixels 696 24 49 25 | grep -q ' #00FFFF$' || fail "the Print button's caption is not aqua"
+(($(pixels 696 24 49 25 | grep -c ' #00FFFF$') > 0)) || fail "the Print button's caption is not aqua"
 close
 [[ -f $state ]] || fail "no state file in $temp_windows"
 expect_value Intake 0 3
