@@ -67,7 +67,15 @@ int main(int argc, char* argv[])
     startingTheDesktop = true;
     QApplication app(argc, argv);
     startingTheDesktop = false;
+#ifdef _WIN32
+    // The look of the desktop it runs on. It keeps the sheet's colours: a field's background is
+    // its palette's base, which this style paints as set (and without a border, as a frameless
+    // field has none), and the captions are drawn by the sheet itself.
+    QApplication::setStyle(QStringLiteral("windowsvista"));
+#else
+    // One look whatever the desktop's theme: the sheet's colours and borders are its own.
     QApplication::setStyle(QStringLiteral("Fusion"));
+#endif
     QApplication::setWindowIcon(
         QIcon(QPixmap::fromImage(toolkit::builtInImage(QStringLiteral(":/brindale/brindale.png"), "png"))));
     // Lets the desktop match the window to its menu entry and icon.

@@ -2,8 +2,10 @@
 # Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows|windows-tests
 #   run:     building and running the calculator, nothing more
 #   test:    that, and every tool the tests use, the Qt-free tests under Wine among them
-#   art:     the SVG renderer that redraws the committed icons and logo (scripts/render-art.sh)
-#   windows: cross-building the Windows zip and testing it under Wine (scripts/windows.sh)
+#   art:     the SVG renderer and icon packer that redraw the committed icons and logo
+#            (scripts/render-art.sh)
+#   windows: cross-building the Windows zip and installer and testing them under Wine
+#            (scripts/windows.sh)
 #   windows-tests: only the tests that need no Windows Qt, under Wine (windows.sh --qt-free-tests)
 # Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
 # apt-get runs directly as root, through sudo otherwise.
@@ -28,12 +30,13 @@ windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file
   g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
   wine wine64 fonts-liberation xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
+  icoutils nsis
 )
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
   test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}") ;;
-  art) wanted=(librsvg2-bin) ;;
+  art) wanted=(librsvg2-bin icoutils) ;;
   windows) wanted=("${windows_packages[@]}") ;;
   windows-tests) wanted=(cmake ninja-build libgtest-dev "${windows_test_packages[@]}") ;;
   *) echo "usage: $0 run|test|art|windows|windows-tests" >&2; exit 2 ;;

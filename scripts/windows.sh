@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Cross-builds Brindale for 64-bit Windows and packs it as a zip a user unpacks and runs.
+# Cross-builds Brindale for 64-bit Windows and packs it as a zip a user unpacks and runs, and as
+# an installer made with NSIS.
 #
-#   bash scripts/windows.sh            the zip, in build-windows/
-#   bash scripts/windows.sh --test     the zip, then the Qt-free tests and the whole program
-#                                      under Wine in a private X server
+#   bash scripts/windows.sh            the zip and the installer, in build-windows/
+#   bash scripts/windows.sh --test     the zip and the installer, then the Qt-free tests, the
+#                                      whole program from the zip, and the installer's install,
+#                                      run and uninstall under Wine in a private X server
 #   bash scripts/windows.sh --qt-only  only the Windows Qt (the long part)
 #   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine
 #
@@ -225,6 +227,98 @@ check_imports() {
   ((missing == 0))
 }
 
+installer=$build/$package-setup.exe
+
+# The installer's File lines and the uninstaller's Delete lines, one for each file of a packed
+# folder: the uninstaller removes what was installed and nothing the user put beside it.
+installer_file_lists() {
+  local stage=$1 dir file rel
+  echo '!macro INSTALL_FILES'
+  while read -r dir; do
+    rel=${dir#"$stage"}
+    echo "  SetOutPath \"\$INSTDIR${rel//\//\\}\""
+    while read -r file; do
+      echo "  File \"${file//\$/\$\$}\""
+    done < <(find "$dir" -maxdepth 1 -type f | sort)
+  done < <(find "$stage" -type d | sort)
+  echo '!macroend'
+  echo '!macro REMOVE_FILES'
+  while read -r file; do
+    rel=${file#"$stage"/}
+    echo "  Delete \"\$INSTDIR\\${rel//\//\\}\""
+  done < <(find "$stage" -type f | sort)
+  # The deepest folder first; each goes only when empty.
+  while read -r dir; do
+    rel=${dir#"$stage"/}
+    echo "  RMDir \"\$INSTDIR\\${rel//\//\\}\""
+  done < <(find "$stage" -mindepth 1 -type d | sort -r)
+  echo '!macroend'
+}
+
+# The installer, made with NSIS from a packed folder: make_installer <folder> <version> <installer>.
+make_installer() {
+  local stage=$1 version=$2 out=$3 copyright publisher
+  copyright=$(sed -n 's/^Copyright: *//p' "$root/calculator/packaging/copyright" | head -n1)
+  publisher=$(sed 's/^[0-9, -]*//' <<<"$copyright")
+  installer_file_lists "$stage" >"${out%.exe}-files.nsh"
+  # The picture beside the last page: our icon on white, in the only form NSIS takes.
+  convert -size 164x314 xc:white "$root/calculator/packaging/icons/128.png" -gravity center -composite \
+    BMP3:"${out%.exe}-side.bmp"
+  makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DCOPYRIGHT="$copyright" \
+    -DFILES="${out%.exe}-files.nsh" -DICON="$root/calculator/packaging/icons/brindale.ico" \
+    -DSIDE_PICTURE="${out%.exe}-side.bmp" -DOUTFILE="$out" "$root/calculator/packaging/windows-installer.nsi"
+  log "$out: $(du -k "$out" | cut -f1) KiB"
+}
+
+# A stand-in for an earlier version, for the test of installing over one: a small installer of
+# version 0.0.1 with a file of its own, which the newer version must leave no trace of.
+make_earlier_installer() {
+  local stage=$build/earlier/brindale
+  rm -rf "$build/earlier"
+  mkdir -p "$stage"
+  echo "Brindale 0.0.1" >"$stage/former-only.txt"
+  make_installer "$stage" 0.0.1 "$build/earlier/brindale-0.0.1-setup.exe" >/dev/null
+}
+
+# The icon and the version that Explorer shows, read back from the exe the zip holds.
+check_resources() {
+  local exe=$1 scratch sizes details expected
+  scratch=$(mktemp -d)
+  wrestool -x -t 14 -o "$scratch/brindale.ico" "$exe" 2>/dev/null || true
+  [[ -s $scratch/brindale.ico ]] || { echo "windows.sh: $exe carries no icon" >&2; return 1; }
+  sizes=$(icotool -l "$scratch/brindale.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | paste -sd' ')
+  if [[ $sizes != "16 24 32 48 256" ]]; then
+    echo "windows.sh: the icon of $exe holds the sizes \"$sizes\", not 16 24 32 48 256" >&2
+    return 1
+  fi
+  # Each image as drawn from our SVG.
+  icotool -x -o "$scratch" "$scratch/brindale.ico"
+  local image size
+  for image in "$scratch"/brindale_*.png; do
+    size=$(identify -format %w "$image")
+    if [[ $(compare -metric AE "$image" "$root/calculator/packaging/icons/$size.png" null: 2>&1) != 0 ]]; then
+      echo "windows.sh: the icon's $size-pixel image is not icons/$size.png" >&2
+      return 1
+    fi
+  done
+  # The version resource's strings, one a line, as "name=value".
+  details=$(wrestool -x --raw -t 16 "$exe" | iconv -f UTF-16LE -t UTF-8 | tr '\0' '\n' | sed '/^$/d' |
+    awk 'match(prev, /(ProductName|FileDescription|FileVersion|ProductVersion|LegalCopyright|CompanyName)$/) {
+           print substr(prev, RSTART) "=" $0 }
+         { prev = $0 }')
+  rm -rf "$scratch"
+  for expected in "ProductName=Brindale" "FileVersion=$version" "ProductVersion=$version" \
+    "LegalCopyright=Copyright © $(sed -n 's/^Copyright: *//p' "$root/calculator/packaging/copyright" | head -n1)"; do
+    if ! grep -qxF "$expected" <<<"$details"; then
+      echo "windows.sh: the version resource of $exe lacks $expected; it holds:" >&2
+      echo "$details" >&2
+      return 1
+    fi
+  done
+  grep -q '^FileDescription=.' <<<"$details" || { echo "windows.sh: $exe has no file description" >&2; return 1; }
+  log "$exe: icon of $sizes pixels, version $version"
+}
+
 if [[ $mode == test || $mode == qt-free-tests ]]; then
   qt_free_tests
   [[ $mode == test ]] || exit 0
@@ -234,9 +328,14 @@ build_qt
 started=$SECONDS
 build_program
 pack
+check_resources "$build/zip/$package/brindale.exe"
+make_installer "$build/zip/$package" "$version" "$installer"
 log "Brindale built and packed in $((SECONDS - started)) s"
 
 if [[ $mode == test ]]; then
   wine_prefix
   bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_e2e.sh" "$zip" "$build/wine-e2e.png"
+  make_earlier_installer
+  bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_install_test.sh" \
+    "$installer" "$build/earlier/brindale-0.0.1-setup.exe" "$zip" "$version"
 fi

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
-# The Windows zip as a user meets it, under Wine in the X server with_xvfb.sh gives: unpacked
-# into a folder of its own, started, typed into with xdotool, closed through the window
-# manager. The sheet is kept in the user's local application data, and TEMP, where earlier
-# versions kept it, is a folder of its own; both have names that are not ASCII, as a Windows
-# user's often are.
-#   usage: with_xvfb.sh wine_e2e.sh brindale-<version>-windows-x86_64.zip [screenshot.png]
+# The Windows program as a user meets it, under Wine in the X server with_xvfb.sh gives: the zip
+# unpacked into a folder of its own, or an installed brindale.exe, started, typed into with
+# xdotool, closed through the window manager. The sheet is kept in the user's local application
+# data, and TEMP, where earlier versions kept it, is a folder of its own; both have names that
+# are not ASCII, as a Windows user's often are.
+#   usage: with_xvfb.sh wine_e2e.sh brindale-<version>-windows-x86_64.zip|brindale.exe [screenshot.png]
 # WINEPREFIX names a prefix that wineboot has made.
 set -euo pipefail
-zip=$(realpath "$1")
+program=$(realpath "$1")
 screenshot=${2:-}
 # A Linux platform name would leave Qt for Windows without a platform.
 unset QT_QPA_PLATFORM
@@ -52,8 +52,12 @@ wine reg add 'HKCU\Environment' /v TMP /d "$temp_windows" /f >/dev/null
 wine reg add "$shell_folders" /v 'Local AppData' /t REG_EXPAND_SZ /d "$local_windows" /f >/dev/null
 wineserver -w
 
-unzip -q "$zip" -d "$work/Program Fïles"
-exe=$(find "$work" -name brindale.exe)
+if [[ $program == *.zip ]]; then
+  unzip -q "$program" -d "$work/Program Fïles"
+  exe=$(find "$work" -name brindale.exe)
+else
+  exe=$program
+fi
 
 window=
 origin_x=0
@@ -127,6 +131,19 @@ word_gaps() {
                print narrowest, widest }'
 }
 
+# The colours of the screenshot in a rectangle of the window (x, y, width, height), one a line
+# as "column row #RRGGBB".
+pixels() {
+  convert "$work/shot.png" -crop "${3}x${4}+$((origin_x + $1))+$((origin_y + $2))" +repage -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): .*\(#[0-9A-F]\{6\}\).*/\1 \2 \3/p'
+}
+
+# The colours on the edge of a field: its own alone, if the desktop's style drew no border.
+edge_colours() {
+  pixels "$@" | awk -v w="$3" -v h="$4" '$1 == 0 || $1 == w - 1 || $2 == 0 || $2 == h - 1 { print $3 }' |
+    sort -u | paste -sd' '
+}
+
 # The error boxes titled "brindale": xdotool matches names without regard to case, so the
 # sheet itself is among the hits.
 boxes() { xdotool search --onlyvisible --name '^brindale$' | grep -vx "$window" || true; }
@@ -146,6 +163,11 @@ import -window root "$work/shot.png"
 read -r narrowest widest < <(word_gaps 32 136 150)
 ((narrowest > 0)) || fail "no caption \"Daily DM Intake at:\" where the sheet puts it"
 ((widest - narrowest <= 1)) || fail "a letter of \"Daily DM Intake at:\" is missing (word gaps $narrowest to $widest pixels)"
+# The desktop's style keeps the fields' colours and draws them without a border: Intake is an
+# input (silver), a3 a result (white); and the Print button's caption stays aqua.
+[[ $(edge_colours 200 136 36 13) == "#C0C0C0" ]] || fail "Intake's edge is $(edge_colours 200 136 36 13), not silver alone"
+[[ $(edge_colours 208 232 52 13) == "#FFFFFF" ]] || fail "a3's edge is $(edge_colours 208 232 52 13), not white alone"
+(($(pixels 696 24 49 25 | grep -c ' #00FFFF$') > 0)) || fail "the Print button's caption is not aqua"
 close
 [[ -f $state ]] || fail "no state file in $local_windows\\Brindale"
 [[ ! -e $former ]] || fail "a sheet was written to TEMP"
