@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows|windows-tests
+# Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows|windows-tests|web|web-tests
 #   run:     building and running the calculator, nothing more
 #   test:    that, and every tool the tests use, the Qt-free tests under Wine among them
 #   art:     the SVG renderer and icon packer that redraw the committed icons and logo
@@ -7,6 +7,8 @@
 #   windows: cross-building the Windows zip and installer and testing them under Wine
 #            (scripts/windows.sh)
 #   windows-tests: only the tests that need no Windows Qt, under Wine (windows.sh --qt-free-tests)
+#   web:     building the page for the browser and testing it in headless Chromium (scripts/web.sh)
+#   web-tests: only the Qt-free tests built with emscripten, under node (web.sh --qt-free-tests)
 # Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
 # apt-get runs directly as root, through sudo otherwise.
 set -euo pipefail
@@ -26,6 +28,12 @@ test_packages=(
 )
 # The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev.
 windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64)
+# The Qt-free tests built with emscripten and run under node.
+web_test_packages=(emscripten nodejs libfast-float-dev libdouble-conversion-dev)
+web_packages=(
+  cmake ninja-build dpkg-dev python3 qt6-base-dev qt6-base-dev-tools
+  "${web_test_packages[@]}" fonts-liberation chromium
+)
 windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file
   g++-mingw-w64-x86-64-posix qt6-base-dev-tools libgtest-dev
@@ -35,11 +43,13 @@ windows_packages=(
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}" "${web_test_packages[@]}") ;;
   art) wanted=(librsvg2-bin icoutils) ;;
   windows) wanted=("${windows_packages[@]}") ;;
+  web) wanted=("${web_packages[@]}") ;;
+  web-tests) wanted=(cmake ninja-build libgtest-dev "${web_test_packages[@]}") ;;
   windows-tests) wanted=(cmake ninja-build libgtest-dev "${windows_test_packages[@]}") ;;
-  *) echo "usage: $0 run|test|art|windows|windows-tests" >&2; exit 2 ;;
+  *) echo "usage: $0 run|test|art|windows|windows-tests|web|web-tests" >&2; exit 2 ;;
 esac
 
 # One query for all: a package dpkg has never heard of is simply absent from the answer.

@@ -3,8 +3,9 @@
 # offscreen platform (with a seeded monkey), the whole program in its own X server (typed
 # into, and read through the accessibility bus as a screen reader reads it), printing
 # through its own CUPS daemon and the Debian package; then the Qt-free code built at -O3 (for
-# the warnings), cross-built for Windows and run under Wine, and built and tested again under
-# AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target for a bounded time.
+# the warnings), cross-built for Windows and run under Wine, built with emscripten and run under
+# node, and built and tested again under AddressSanitizer and UndefinedBehaviorSanitizer; last,
+# each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,10 @@ bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DBRINDALE_VALUE_
 
 # The Windows file layer has code of its own; it needs no Windows Qt, and no display.
 bash scripts/windows.sh --qt-free-tests
+
+# The browser build's C++ library and arithmetic are LLVM's, not GCC's: the same code, built
+# with emscripten, must give the same figures under node.
+bash scripts/web.sh --qt-free-tests
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300

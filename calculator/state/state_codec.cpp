@@ -1,7 +1,7 @@
 #include "calculator/state/state_codec.h"
+#include "base/bit_cast.h"
 
 #include <algorithm>
-#include <bit>
 
 namespace brindale {
 
@@ -9,7 +9,7 @@ namespace {
 
 void appendDouble(std::vector<uint8_t>& out, double value)
 {
-    auto bits = std::bit_cast<uint64_t>(value);
+    auto bits = bitCast<uint64_t>(value);
     for (int i = 0; i < 8; ++i, bits >>= 8)
         out.push_back(static_cast<uint8_t>(bits & 0xFF));
 }
@@ -19,7 +19,7 @@ double readDouble(std::string_view bytes, size_t offset)
     uint64_t bits = 0;
     for (int i = 7; i >= 0; --i)
         bits = (bits << 8) | static_cast<unsigned char>(bytes[offset + static_cast<size_t>(i)]);
-    return std::bit_cast<double>(bits);
+    return bitCast<double>(bits);
 }
 
 bool validUtf8(std::string_view s)

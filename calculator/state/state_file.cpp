@@ -232,4 +232,7 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     removeLeftoverTemporaries(path);
 }
 
+// Every write has ended when writeStateFile returns.
+void onLateWriteFailure(std::function<void(const std::string&)>) {}
+
 } // namespace brindale

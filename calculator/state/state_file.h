@@ -8,9 +8,15 @@
 //
 // Paths are UTF-8. On Windows they reach the system as UTF-16, a link or junction (any reparse
 // point) counts as no file, and "this user" is not checked: the folders are the user's own there.
+//
+// In the browser the file is a record of the page's persistent storage (IndexedDB), named
+// "tempfeed.tmp" as on the desktop and holding the same bytes. The page's script reads it
+// before the program starts, so reading it is immediate; the storage is written after
+// writeStateFile has returned, and a failure is reported later, through onLateWriteFailure.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +70,11 @@ void setAsideUnreadable(const std::string& path);
 // After a save, new files left by a save that was killed half-way (<name>.XXXXXX, regular
 // files of this user) are removed.
 void writeStateFile(const std::string& path, const std::vector<uint8_t>& image);
+
+// Where the file is written after writeStateFile has returned (the browser's storage), a
+// failure reaches `failed` later, from the event loop, with the message writeStateFile would
+// otherwise have thrown. Elsewhere writeStateFile throws, and `failed` is never run.
+void onLateWriteFailure(std::function<void(const std::string& message)> failed);
 
 inline constexpr size_t kMaxStateFileSize = 1 << 20;
 

@@ -334,4 +334,7 @@ void writeStateFile(const std::string& path, const std::vector<uint8_t>& image)
     removeLeftoverTemporaries(target);
 }
 
+// Every write has ended when writeStateFile returns.
+void onLateWriteFailure(std::function<void(const std::string&)>) {}
+
 } // namespace brindale

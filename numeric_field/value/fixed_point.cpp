@@ -1,7 +1,8 @@
 #include "numeric_field/value/fixed_point.h"
+#include "base/bit_cast.h"
+#include "numeric_field/value/library_conversion.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -53,7 +54,7 @@ struct Expansion {
     int exponent; // digits before the decimal point: 1234.5 has 4, 0.05 has -1
 };
 
-// The decimal exponent of to_chars' scientific form, "e+05" or "e-07", which is not
+// The decimal exponent of the scientific form, "e+05" or "e-07", which is not
 // NUL-terminated: it ends at `end`.
 int exponentAfter(const char* e, const char* end)
 {
@@ -65,18 +66,17 @@ int exponentAfter(const char* e, const char* end)
     return exponent;
 }
 
-// The standard library's 18-digit expansion: right for every double, but slow.
+// The library's 18-digit expansion: right for every double, but slow.
 Expansion expandByLibrary(double magnitude)
 {
-    char buf[kTextCapacity];
-    auto res = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
-                             kSignificantDigits - 1);
-    // buf holds d.ddddddddddddddddde[+-]xx
-    uint64_t digits = static_cast<uint64_t>(buf[0] - '0');
-    for (const char* p = buf + 2; p < buf + 1 + kSignificantDigits; ++p)
-        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-    const char* e = std::find(buf, res.ptr, 'e');
-    return {digits, exponentAfter(e, res.ptr) + 1};
+    char buf[kScientificTextCapacity];
+    const std::string_view text = scientificText(magnitude, kSignificantDigits, buf);
+    // text holds d.ddddddddddddddddde[+-]xx
+    uint64_t digits = static_cast<uint64_t>(text[0] - '0');
+    for (size_t i = 2; i < 1 + kSignificantDigits; ++i)
+        digits = digits * 10 + static_cast<uint64_t>(text[i] - '0');
+    const size_t e = text.find('e');
+    return {digits, exponentAfter(text.data() + e, text.data() + text.size()) + 1};
 }
 
 // magnitude = m * 2^e scaled by 10^k, floored, with the rounding of what was cut off
@@ -112,7 +112,7 @@ bool scaledDigits(uint64_t m, int e, int k, uint64_t& digits)
 // from 10^-5 to 10^18); false for the rest.
 bool expandExactly(double magnitude, Expansion& out)
 {
-    const uint64_t bits = std::bit_cast<uint64_t>(magnitude);
+    const uint64_t bits = bitCast<uint64_t>(magnitude);
     const int biased = static_cast<int>(bits >> 52);
     if (biased == 0)
         return false; // subnormal

@@ -17,8 +17,8 @@ namespace brindale {
 
 std::string fixedPointText(double value, int precision, int decimals, char decimalSeparator);
 
-// The same text with the 18 digits always expanded by the standard library: slower, and kept
-// as the yardstick the fast expansion is checked against.
+// The same text with the 18 digits always expanded by the library (library_conversion.h):
+// slower, and kept as the yardstick the fast expansion is checked against.
 std::string fixedPointTextByLibrary(double value, int precision, int decimals, char decimalSeparator);
 
 } // namespace brindale

@@ -1,6 +1,7 @@
 #include "numeric_field/value/float_reading.h"
 
 #include "base/errors.h"
+#include "numeric_field/value/library_conversion.h"
 
 #include <charconv>
 #include <cstdint>
@@ -152,7 +153,7 @@ Form readForm(std::string_view text, char sep)
 }
 
 // Any number the form allows, by the standard library: a plain "digits.digits" is read where
-// it stands; anything else is copied as "digits.digitse±exponent", which from_chars reads the
+// it stands; anything else is copied as "digits.digitse±exponent", which the library reads the
 // same in every locale.
 double valueByLibrary(const Form& f, std::string_view text, char sep)
 {
@@ -161,7 +162,7 @@ double valueByLibrary(const Form& f, std::string_view text, char sep)
     std::string_view number = f.mantissa;
     if ((f.hasSeparator && sep != '.') || f.mantissa.front() == sep || f.exponent != 0) {
         if (f.mantissa.front() == sep)
-            normal += '0'; // from_chars wants a digit before the point
+            normal += '0'; // the library wants a digit before the point
         for (char c : f.mantissa)
             normal += c == sep ? '.' : c;
         if (f.exponent != 0) {
@@ -171,9 +172,9 @@ double valueByLibrary(const Form& f, std::string_view text, char sep)
         number = normal.view();
     }
 
-    double value = 0;
-    auto res = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (res.ec == std::errc::result_out_of_range) {
+    const DecimalReading reading = readDecimal(number);
+    double value = reading.value;
+    if (reading.outOfRange) {
         // Where the first significant digit stands: 10^magnitude <= value < 10^(magnitude+1).
         const long magnitude = (f.intDigits > 0 ? f.intDigits - 1 : -(f.leadingZeros + 1)) + f.exponent;
         if (magnitude < 0)

@@ -25,8 +25,8 @@ double readFloat(std::string_view text, char decimalSeparator);
 // no exponent) in the one pass that also recognises it; nothing for any other text.
 std::optional<double> readPlainFloat(std::string_view text, char decimalSeparator);
 
-// The same reading with the value always left to std::from_chars: slower, and kept as the
-// yardstick the fast reading is checked against.
+// The same reading with the value always left to the library (library_conversion.h): slower,
+// and kept as the yardstick the fast reading is checked against.
 double readFloatByLibrary(std::string_view text, char decimalSeparator);
 
 } // namespace brindale

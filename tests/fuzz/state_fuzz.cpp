@@ -6,8 +6,8 @@
 #include "calculator/state/state_codec.h"
 #include "base/errors.h"
 #include "tests/value/plain_host.h"
+#include "base/bit_cast.h"
 
-#include <bit>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,7 +29,7 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b)
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::bit_cast<uint64_t>(a[i]) != std::bit_cast<uint64_t>(b[i]))
+        if (bitCast<uint64_t>(a[i]) != bitCast<uint64_t>(b[i]))
             return false;
     return true;
 }

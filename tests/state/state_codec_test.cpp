@@ -1,8 +1,7 @@
 #include "calculator/state/state_codec.h"
+#include "base/bit_cast.h"
 
 #include <gtest/gtest.h>
-
-#include <bit>
 
 using namespace std::string_literals;
 
@@ -32,7 +31,7 @@ TEST(StateCodec, RoundTripsEveryValueAndCaption)
     const auto state = decodeState(std::string_view(reinterpret_cast<const char*>(image.data()), image.size()), 51);
     ASSERT_EQ(state.values.size(), 51u);
     for (size_t i = 0; i < values.size(); ++i)
-        EXPECT_EQ(std::bit_cast<uint64_t>(state.values[i]), std::bit_cast<uint64_t>(values[i])) << i;
+        EXPECT_EQ(bitCast<uint64_t>(state.values[i]), bitCast<uint64_t>(values[i])) << i;
     EXPECT_EQ(state.captions, captions);
 }
 

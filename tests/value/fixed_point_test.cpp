@@ -1,12 +1,12 @@
 #include "numeric_field/value/fixed_point.h"
+#include "base/bit_cast.h"
 
 #include <gtest/gtest.h>
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 #include <pthread.h>
 #endif
 
-#include <bit>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -36,7 +36,7 @@ TEST(FixedPointText, MatchesTheExactReferenceTable)
         fields >> precision >> decimals;
         fields.ignore(1);
         std::getline(fields, expected);
-        const double value = std::bit_cast<double>(std::stoull(bits, nullptr, 16));
+        const double value = bitCast<double>(std::stoull(bits, nullptr, 16));
         EXPECT_EQ(fixedPointText(value, precision, decimals, '.'), expected)
             << written << " precision " << precision << " decimals " << decimals;
         ++rows;
@@ -81,7 +81,7 @@ TEST(FixedPointText, FastExpansionAgreesWithTheLibrary)
     }
     std::mt19937_64 random(15);
     for (int i = 0; i < 20000; ++i) {
-        values.push_back(std::bit_cast<double>(random())); // any double at all
+        values.push_back(bitCast<double>(random())); // any double at all
         const double scale = std::pow(10.0, static_cast<int>(random() % 26) - 6);
         values.push_back(std::uniform_real_distribution<double>(0, 10)(random) * scale);
         values.push_back(static_cast<double>(random() % 100000000) / 1000.0); // typed figures
@@ -118,8 +118,9 @@ namespace {
         c = '7';
 }
 
-#ifndef _WIN32
-// Threads are given a stack of the test's own only where POSIX threads allow it.
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+// Threads are given a stack of the test's own only where POSIX threads allow it; the
+// WebAssembly build has no threads.
 
 // Runs fn on a fresh stack every byte of which holds the digit 7, below a gap that keeps it
 // clear of what the thread's start wrote: whatever the conversion reads without having

@@ -1,11 +1,11 @@
 #include "base/errors.h"
 #include "numeric_field/value/float_reading.h"
 #include "tests/value/plain_host.h"
+#include "base/bit_cast.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -88,7 +88,7 @@ TEST(FloatReading, MatchesTheExactReferenceTable)
                 << cols[0];
         } else {
             const double value = field.GetFloatValue();
-            EXPECT_EQ(std::bit_cast<uint64_t>(value), std::stoull(cols[1], nullptr, 16))
+            EXPECT_EQ(bitCast<uint64_t>(value), std::stoull(cols[1], nullptr, 16))
                 << cols[0] << " read as " << value;
         }
         EXPECT_EQ(host.value, unescape(cols[3])) << cols[0];
@@ -138,7 +138,7 @@ TEST(FloatReading, FastReadingAgreesWithTheLibrary)
     // The bits read, or which error.
     const auto outcome = [](auto read) -> std::pair<uint64_t, const char*> {
         try {
-            return {std::bit_cast<uint64_t>(read()), ""};
+            return {bitCast<uint64_t>(read()), ""};
         } catch (const ConvertError&) {
             return {0, "conversion error"};
         } catch (const OverflowError&) {

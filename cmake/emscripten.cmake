@@ -1,0 +1,15 @@
+# The WebAssembly build, with emscripten.
+#
+# The program's errors are C++ exceptions, and emscripten leaves catching them off unless told.
+# They are emscripten's own (thrown through JavaScript) rather than WebAssembly's: the modal
+# boxes of the page suspend the program with Asyncify, which cannot suspend through
+# WebAssembly's exception handling.
+add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
+add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1)
+
+# A test program runs under node, with the machine's files as its own (the test tables are
+# read from the source tree). Its .wasm is read synchronously: node 20's own fetch cannot read
+# a path, which is how emscripten 3.1.6 would load it otherwise.
+function(brindale_node_program target)
+  target_link_options(${target} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0)
+endfunction()

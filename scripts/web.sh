@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# Builds Brindale for the browser (WebAssembly) as a folder of static files a web host serves.
+#
+#   bash scripts/web.sh            the page in build-web/
+#   bash scripts/web.sh --serve    the page, then serves build-web/ on 127.0.0.1 until stopped
+#   bash scripts/web.sh --test     the page, then the tests in headless Chromium
+#   bash scripts/web.sh --qt-only  only Qt for WebAssembly (the long part)
+#   bash scripts/web.sh --qt-free-tests  only the Qt-free code's tests, built with emscripten and
+#                                  run under node (the test command runs these)
+#
+# Qt for WebAssembly is built once from Debian's own qt6-base source with Debian's emscripten,
+# with Debian's host Qt of the same version for moc and rcc, into the cache beside the Windows
+# Qt (BRINDALE_CACHE, default ~/.cache/brindale); later runs reuse it and only rebuild Brindale.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+mode=page
+case "${1:-}" in
+  "") ;;
+  --serve) mode=serve ;;
+  --test) mode=test ;;
+  --qt-only) mode=qt ;;
+  --qt-free-tests) mode=qt-free-tests ;;
+  *) echo "usage: $0 [--serve | --test | --qt-only | --qt-free-tests]" >&2; exit 2 ;;
+esac
+
+cache=${BRINDALE_CACHE:-$HOME/.cache/brindale}
+qt_version=6.4.2
+qt_prefix=$cache/qt-$qt_version-wasm
+gtest_prefix=$cache/googletest-wasm
+jobs=${BRINDALE_JOBS:-$(nproc)}
+build=$root/build-web
+
+log() { echo "web.sh: $*"; }
+
+# shellcheck source=scripts/emscripten-env.sh
+source "$root/scripts/emscripten-env.sh"
+
+# Debian's qt6-base source, unpacked with Debian's patches, in the cache (shared with windows.sh).
+fetch_qt_source() {
+  local src=$cache/src
+  if [[ -f $src/qt-source-ready ]]; then
+    return
+  fi
+  local list=/etc/apt/sources.list.d/brindale-deb-src.sources
+  if [[ ! -f $list ]]; then
+    log "adding a deb-src entry for bookworm main"
+    cat >"$list" <<'EOF'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF
+    apt-get update
+  fi
+  rm -rf "$src"
+  mkdir -p "$src"
+  (cd "$src" && apt-get source qt6-base)
+  touch "$src/qt-source-ready"
+}
+
+qt_source_dir() {
+  find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
+}
+
+# Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin.
+# Everything the program does not use is off, to save build time and download size.
+build_qt() {
+  if [[ -f $qt_prefix/qt-ready ]]; then
+    log "Qt for WebAssembly found in $qt_prefix"
+    return
+  fi
+  fetch_qt_source
+  local src qt_build=$cache/qt-build-wasm
+  src=$(qt_source_dir)
+  log "building Qt $qt_version for WebAssembly from $src (log: $cache/qt-build-wasm.log)"
+  local started=$SECONDS
+  # OpenGL ES 2 stays on: the platform plugin's backing store is drawn with it. Debian's
+  # emscripten has EGL as JavaScript (linked with -lEGL), so Qt's search for an EGL library
+  # finds none; an empty archive satisfies it.
+  cmake -S "$src" -B "$qt_build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
+    -DQT_HOST_PATH=/usr \
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
+    -DBUILD_SHARED_LIBS=OFF \
+    -DFEATURE_thread=OFF \
+    -DFEATURE_opengles2=ON -DFEATURE_egl=ON -DEGL_LIBRARY="$EMSDK/lib/libEGL.a" \
+    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF \
+    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF \
+    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
+    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
+    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
+    >>"$cache/qt-build-wasm.log" 2>&1
+  # At the lowest priority: on a shared machine the long build takes only what is left over.
+  nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build-wasm.log" 2>&1
+  cmake --install "$qt_build" >>"$cache/qt-build-wasm.log" 2>&1
+  touch "$qt_prefix/qt-ready"
+  log "Qt for WebAssembly built in $(((SECONDS - started) / 60)) min"
+}
+
+# GoogleTest for the Qt-free tests, from the source Debian ships in libgtest-dev.
+build_gtest() {
+  if [[ -f $gtest_prefix/gtest-ready ]]; then
+    return
+  fi
+  cmake -S /usr/src/googletest -B "$cache/googletest-wasm-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS=-sDISABLE_EXCEPTION_CATCHING=0 \
+    -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON >/dev/null
+  cmake --build "$cache/googletest-wasm-build" --parallel "$jobs" >/dev/null
+  cmake --install "$cache/googletest-wasm-build" >/dev/null
+  touch "$gtest_prefix/gtest-ready"
+}
+
+# The value, recalculation and state codec tests, built with emscripten and run under node.
+qt_free_tests() {
+  build_gtest
+  local dir=$root/build-web-tests
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DCMAKE_PREFIX_PATH="$gtest_prefix" \
+    -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON >/dev/null
+  cmake --build "$dir" --parallel "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --timeout 300
+}
+
+mkdir -p "$cache"
+toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+if [[ $mode == qt-free-tests ]]; then
+  bash "$root/scripts/install-deps.sh" web-tests
+  qt_free_tests
+  exit 0
+fi
+bash "$root/scripts/install-deps.sh" web
+emscripten_sdk "$cache/emsdk"
+build_qt
+[[ $mode == qt ]] && exit 0
