@@ -5,12 +5,14 @@
 #include "toolkit/error_box.h"
 #include "toolkit/fonts.h"
 #include "toolkit/image.h"
+#include "toolkit/main_window.h"
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -21,7 +23,7 @@ namespace {
 // Without a display Qt gives up with advice about reinstalling, which helps no one.
 bool haveADisplay()
 {
-#if defined(_WIN32) || defined(__APPLE__)
+#if defined(_WIN32) || defined(__APPLE__) || defined(__EMSCRIPTEN__)
     return true;
 #else
     for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
@@ -115,7 +117,13 @@ int main(int argc, char* argv[])
         form.raise();
         form.activateWindow();
     });
-    form.show();
+    // Where the program may end without a close (a page in a browser), the sheet is kept
+    // along the way; where the storage finishes a save later, a failure is shown then.
+    toolkit::onEndWithoutNotice([&form] { form.FormClose(); });
+    brindale::onLateWriteFailure([](const std::string& message) {
+        QTimer::singleShot(0, qApp, [text = QString::fromStdString(message)] { toolkit::showError(text); });
+    });
+    toolkit::showMainWindow(&form);
     // An error box at start-up runs a loop of its own, and the session may end inside it.
     if (ended)
         return 0;

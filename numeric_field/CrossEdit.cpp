@@ -146,6 +146,14 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
     }
 }
 
+QVariant TCrossEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    const QVariant answer = Edit::inputMethodQuery(query);
+    if (query != Qt::ImHints || (EditType() != TEditType::etFloat && EditType() != TEditType::etInteger))
+        return answer;
+    return QVariant(answer.toInt() | Qt::ImhFormattedNumbersOnly);
+}
+
 void TCrossEdit::focusInEvent(QFocusEvent* event)
 {
     // A context menu borrows the keyboard only while it is open; the field never lost the

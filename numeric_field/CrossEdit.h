@@ -47,6 +47,10 @@ public:
     void focusExitNotification() override;
     void focusEnterNotification() override;
 
+    // An on-screen keyboard offers what the field takes: a number pad for a number.
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    using Edit::inputMethodQuery;
+
 protected:
     void textChangeStep() override { TextChanged(); }
     void keyPressEvent(QKeyEvent* event) override;

@@ -29,10 +29,10 @@ test_packages=(
 # The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev.
 windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64)
 # The Qt-free tests built with emscripten and run under node.
-web_test_packages=(emscripten nodejs libfast-float-dev libdouble-conversion-dev)
+web_test_packages=(emscripten nodejs libfast-float-dev)
 web_packages=(
-  cmake ninja-build dpkg-dev python3 qt6-base-dev qt6-base-dev-tools
-  "${web_test_packages[@]}" fonts-liberation chromium
+  build-essential cmake ninja-build dpkg-dev python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
+  "${web_test_packages[@]}" fonts-liberation chromium poppler-utils
 )
 windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file
@@ -51,6 +51,12 @@ case "${1:-}" in
   windows-tests) wanted=(cmake ninja-build libgtest-dev "${windows_test_packages[@]}") ;;
   *) echo "usage: $0 run|test|art|windows|windows-tests|web|web-tests" >&2; exit 2 ;;
 esac
+
+# The browser tests install their driver with npm, which Debian packages apart from its nodejs;
+# a nodejs from elsewhere brings its own.
+if [[ $1 == web ]] && ! command -v npm >/dev/null; then
+  wanted+=(npm)
+fi
 
 # One query for all: a package dpkg has never heard of is simply absent from the answer.
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Redraws the committed pictures from their SVG sources: the icon for each size of the menu's icon
-# theme, the same icon packed as the Windows program's .ico, and the logo at twice its size for
-# high-density screens. Run after editing an SVG.
+# theme and of the browser page, the same icon packed as the Windows program's .ico, and the logo
+# at twice its size for high-density screens. Run after editing an SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh art
 icons=calculator/packaging/icons
-for size in 16 24 32 48 64 128 256; do
+# 192 and 512 are the browser page's icons (its web app manifest asks for those two).
+for size in 16 24 32 48 64 128 192 256 512; do
   rsvg-convert -w "$size" -h "$size" "$icons/io.github.brindale.Brindale.svg" -o "$icons/$size.png"
 done
 # Committed rather than made at build time, as the PNGs are, so that building the Windows program

@@ -30,7 +30,8 @@ qt_version=6.4.2
 qt_prefix=$cache/qt-$qt_version-wasm
 gtest_prefix=$cache/googletest-wasm
 jobs=${BRINDALE_JOBS:-$(nproc)}
-build=$root/build-web
+page=$root/build-web
+build=$root/build-web-program
 
 log() { echo "web.sh: $*"; }
 
@@ -65,6 +66,20 @@ qt_source_dir() {
   find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
 }
 
+# Our changes to Qt, one file each with its reason (scripts/qt-web-patches). They touch only
+# files that are built for WebAssembly alone, so the Windows build of the same source is
+# untouched. Applied once; a patch already in place is left as it is.
+apply_qt_patches() {
+  local src=$1 p
+  for p in "$root"/scripts/qt-web-patches/*.patch; do
+    if patch -d "$src" -p1 -R --dry-run -s -f <"$p" >/dev/null 2>&1; then
+      continue
+    fi
+    log "patching Qt: $(basename "$p")"
+    patch -d "$src" -p1 -N -s <"$p"
+  done
+}
+
 # Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin.
 # Everything the program does not use is off, to save build time and download size.
 build_qt() {
@@ -75,6 +90,7 @@ build_qt() {
   fetch_qt_source
   local src qt_build=$cache/qt-build-wasm
   src=$(qt_source_dir)
+  apply_qt_patches "$src"
   log "building Qt $qt_version for WebAssembly from $src (log: $cache/qt-build-wasm.log)"
   local started=$SECONDS
   # OpenGL ES 2 stays on: the platform plugin's backing store is drawn with it. Debian's
@@ -141,3 +157,42 @@ bash "$root/scripts/install-deps.sh" web
 emscripten_sdk "$cache/emsdk"
 build_qt
 [[ $mode == qt ]] && exit 0
+
+# Brindale against that Qt, built for size: the download is what a phone waits for.
+build_program() {
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
+    -DBUILD_TESTING=OFF -DBRINDALE_WERROR=ON >/dev/null
+  cmake --build "$build" --parallel "$jobs" --target brindale
+  rm -rf "$page"
+  cmake --install "$build" --prefix "$page" >/dev/null
+  name_the_files
+}
+
+# The service worker keeps every file of the page, under a name that changes whenever any of
+# them does: a new version is then a new worker, which browsers fetch at the next visit.
+name_the_files() {
+  local files version
+  files=$(cd "$page" && find . -type f ! -name service-worker.js | sed 's|^\./||' | sort)
+  version=brindale-$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
+  local list="'./'"
+  for f in $files; do
+    list+=", '$f'"
+  done
+  sed -i -e "s|@BRINDALE_PAGE_VERSION@|$version|" -e "s|/\* @BRINDALE_PAGE_FILES@ \*/ \[\]|[$list]|" "$page/service-worker.js"
+  log "$page: $(du -sk "$page" | cut -f1) KiB in $(wc -w <<<"$files") files, version $version"
+}
+
+started=$SECONDS
+build_program
+log "Brindale built for the browser in $((SECONDS - started)) s"
+
+case $mode in
+  serve)
+    log "serving $page; stop with Ctrl+C"
+    exec python3 "$root/scripts/serve-web.py" "$page" "${BRINDALE_WEB_PORT:-8080}"
+    ;;
+  test)
+    bash "$root/tests/web/run_browser_tests.sh" "$page" "$cache"
+    ;;
+esac

@@ -3,6 +3,13 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#ifdef Q_OS_WASM
+#include <QFontDatabase>
+
+// The faces are compiled into the library; every user of it needs them registered.
+static void registerWebFonts() { Q_INIT_RESOURCE(web_fonts); }
+#endif
+
 namespace toolkit {
 
 namespace {
@@ -40,6 +47,24 @@ QFont headingFont(int pixelHeight, bool bold)
 {
     return face({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")}, pixelHeight, bold);
 }
+
+#elif defined(Q_OS_WASM)
+
+// A browser offers a page no fonts: the sheet's faces come with the program, the ones the
+// desktop draws it in.
+QFont sheetFont(int pixelHeight, bool bold)
+{
+    static const bool loaded = [] {
+        registerWebFonts();
+        for (const char* file : {":/fonts/LiberationSans-Regular.ttf", ":/fonts/LiberationSans-Bold.ttf"})
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+        return true;
+    }();
+    (void)loaded;
+    return face({QStringLiteral("Liberation Sans")}, pixelHeight, bold);
+}
+
+QFont headingFont(int pixelHeight, bool bold) { return sheetFont(pixelHeight, bold); }
 
 #else
 

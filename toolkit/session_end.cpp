@@ -82,4 +82,7 @@ void onSessionEnd(std::function<void()> action)
                          [](QSessionManager&) { runSessionEndAction(); });
 }
 
+// A desktop session always ends with notice: a close, a signal or the session's request.
+void onEndWithoutNotice(std::function<void()>) {}
+
 } // namespace toolkit

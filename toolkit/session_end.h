@@ -11,4 +11,11 @@ namespace toolkit {
 // ends. Needs the application object; a later call replaces the action.
 void onSessionEnd(std::function<void()> action);
 
+// Where the program can end with no notice at all, runs `keep` whenever that may be near. A
+// browser discards a hidden page without a word (a phone above all), and a write begun as the
+// page unloads may never finish: so in the browser `keep` runs each time the page is hidden,
+// and soon after each input of the user's. A desktop program always hears of its end, and
+// there `keep` never runs. An error it raises is shown in the error box, on the event loop.
+void onEndWithoutNotice(std::function<void()> keep);
+
 } // namespace toolkit

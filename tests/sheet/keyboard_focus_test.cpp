@@ -105,6 +105,15 @@ TEST_F(KeyboardAndFocus, OnlyTheCharactersOfTheKindReachTheField)
     EXPECT_EQ(text(sheet->Intake), "12E3") << "Ctrl+V makes a character the field drops";
 }
 
+TEST_F(KeyboardAndFocus, AnOnScreenKeyboardIsAskedForANumberPadInANumberField)
+{
+    const auto hints = [](QWidget* w) { return Qt::InputMethodHints(w->inputMethodQuery(Qt::ImHints).toInt()); };
+    for (TCrossEdit* f : sheet->fields())
+        EXPECT_TRUE(hints(f) & Qt::ImhFormattedNumbersOnly) << f->name().toStdString();
+    toolkit::guarded([&] { sheet->a1->SetEditType(TEditType::etHex); });
+    EXPECT_FALSE(hints(sheet->a1) & Qt::ImhFormattedNumbersOnly) << "hex digits include letters";
+}
+
 TEST_F(KeyboardAndFocus, PageUpAndPageDownStep)
 {
     QTest::keyClick(sheet->Intake, Qt::Key_PageUp);

@@ -1,0 +1,151 @@
+// The page's figures in Debian's chromium, headless: what a first visit transfers, how long
+// the sheet takes to be painted on a first visit and on a later one (from the service worker's
+// cache), and how long a key takes to reach the screen, for a key that changes one result and
+// for one that changes every result of both herds.
+//
+// Usage (bench/web_bench.sh runs it): node web_bench.js ADDRESS [RUNS]
+//
+// "Painted" is the first frame the program draws (its first WebGL draw call), counted from the
+// start of the navigation; a key's time runs from the key event to the draw call that shows
+// its figure.
+'use strict';
+
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const [address, runsArgument] = process.argv.slice(2);
+const runs = Number(runsArgument || 5);
+
+const flags = [
+  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+];
+
+// Before any script of the page: each WebGL draw call and each key is noted, on the page's
+// clock.
+function noteDrawing() {
+  window.brindaleDraws = [];
+  window.addEventListener('keydown', (e) => { window.brindaleKeyAt = e.timeStamp; }, true);
+  for (const kind of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
+    for (const call of ['drawArrays', 'drawElements']) {
+      const original = kind.prototype[call];
+      kind.prototype[call] = function (...args) {
+        window.brindaleDraws.push(performance.now());
+        return original.apply(this, args);
+      };
+    }
+  }
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+};
+
+async function visit(browser) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(noteDrawing);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const transferred = new Map();
+  cdp.on('Network.loadingFinished', (e) => transferred.set(e.requestId, e.encodedDataLength));
+  await page.goto(address);
+  await page.waitForFunction(() => window.brindaleDraws.length > 0 && window.brindale &&
+    window.brindale._brindale_inspect, { timeout: 60000, polling: 10 });
+  const painted = await page.evaluate(() => window.brindaleDraws[0]);
+  return { page, painted, bytes: [...transferred.values()].reduce((a, b) => a + b, 0) };
+}
+
+const sheetBox = (page) => page.evaluate(() => {
+  const r = document.querySelector('#sheet canvas').getBoundingClientRect();
+  return [r.x, r.y];
+});
+
+async function clickControl(page, name) {
+  const json = await page.evaluate(() => {
+    window.brindale._brindale_inspect();
+    return window.brindale.brindaleInspection;
+  });
+  const [x, y, w, h] = JSON.parse(json).controls.find((c) => c.name === name).geometry;
+  const [left, top] = await sheetBox(page);
+  await page.mouse.click(left + x + w / 2, top + y + h / 2);
+}
+
+// A farm in every row but s, whose weight is then typed into with no head: each key there
+// changes one result (s3); each Page Up or Down in Intake changes every result of both herds.
+const farm = [['a1', '100'], ['a2', '1200'], ['b1', '40'], ['b2', '900'], ['c1', '25'], ['c2', '650'],
+  ['p1', '10'], ['p2', '1400'], ['q1', '3'], ['q2', '1800'], ['j1', '80'], ['j2', '1200'], ['k1', '30'],
+  ['k2', '900'], ['l1', '20'], ['l2', '650'], ['r1', '8'], ['r2', '1400'], ['e1', '200'], ['e2', '1100'],
+  ['e3', '18'], ['f1', '150'], ['f2', '900'], ['f3', '15'], ['g1', '60'], ['g2', '1500'], ['g3', '45'],
+  ['t1', '40'], ['t2', '800'], ['t3', '12'], ['u1', '25'], ['u2', '1000'], ['u3', '20'], ['v1', '10'],
+  ['v2', '1200'], ['v3', '50']];
+
+async function timeKeys(page, keys) {
+  const times = [];
+  for (const key of keys) {
+    await page.evaluate(() => { window.brindaleDraws.length = 0; });
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
+    times.push(await page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
+    // The next key comes once this one's frame is done, as a typist's would.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
+  }
+  return median(times);
+}
+
+async function keyToPixels(page) {
+  for (const [field, text] of farm) {
+    await clickControl(page, field);
+    await page.keyboard.press('Home');
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('End');
+    await page.keyboard.up('Shift');
+    await page.keyboard.type(text);
+  }
+  await clickControl(page, 's2');
+  await page.keyboard.press('End');
+  const oneResult = await timeKeys(page, Array.from({ length: 20 }, (_, i) => (i % 2 ? 'Backspace' : '7')));
+  await clickControl(page, 'Intake');
+  const everyResult = await timeKeys(page, Array.from({ length: 20 }, (_, i) => (i % 2 ? 'PageDown' : 'PageUp')));
+  return { oneResult, everyResult };
+}
+
+(async () => {
+  const firsts = [];
+  const laters = [];
+  const keys = [];
+  let firstBytes = 0;
+  let laterBytes = 0;
+  for (let run = 0; run < runs; ++run) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-bench-'));
+    const browser = await puppeteer.launch({
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: flags,
+    });
+    const first = await visit(browser);
+    firsts.push(first.painted);
+    firstBytes = first.bytes;
+    // The service worker has kept every file once it controls the page.
+    await first.page.waitForFunction(async () => navigator.serviceWorker.controller &&
+      (await caches.keys()).length === 1, { timeout: 60000, polling: 100 });
+    await first.page.close();
+    const later = await visit(browser);
+    laters.push(later.painted);
+    laterBytes = later.bytes;
+    keys.push(await keyToPixels(later.page));
+    await browser.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  console.log(JSON.stringify({
+    runs,
+    firstVisitPaintedMs: Math.round(median(firsts)),
+    firstVisitPaintedRangeMs: [Math.round(Math.min(...firsts)), Math.round(Math.max(...firsts))],
+    laterVisitPaintedMs: Math.round(median(laters)),
+    laterVisitPaintedRangeMs: [Math.round(Math.min(...laters)), Math.round(Math.max(...laters))],
+    firstVisitTransferredBytes: firstBytes,
+    laterVisitTransferredBytes: laterBytes,
+    keyToPixelsOneResultMs: Number(median(keys.map((k) => k.oneResult)).toFixed(2)),
+    keyToPixelsEveryResultMs: Number(median(keys.map((k) => k.everyResult)).toFixed(2)),
+  }, null, 2));
+})();

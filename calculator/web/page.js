@@ -1,0 +1,93 @@
+// Starts Brindale in the page: takes the sheet's lock, reads the kept sheet, and runs the
+// program in the page's one container; gives the program the page's printing; makes the page
+// work offline once visited.
+'use strict';
+
+(() => {
+  const status = document.getElementById('status');
+  const say = (text) => { status.textContent = text; };
+
+  // The program downloads while the lock and the storage are asked for.
+  const program = WebAssembly.compileStreaming
+    ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
+        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+    : fetch('brindale.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+
+  // One tab works on the sheet, as one window does on the desktop. The lock is held for as
+  // long as the page lives and goes with it, however it goes.
+  function takeTheSheet() {
+    if (!navigator.locks)
+      return Promise.resolve({ held: true });
+    return new Promise((resolve) => {
+      navigator.locks.request('brindale-sheet', { ifAvailable: true }, (lock) => {
+        resolve({ held: lock !== null });
+        return lock === null ? undefined : new Promise(() => {});
+      });
+    });
+  }
+
+  // A tab that found the sheet open elsewhere opens it as soon as that tab lets go of it.
+  function openWhenFreed() {
+    say('Brindale is open in another tab or window of this browser. It opens here when that one is closed.');
+    document.getElementById('sheet').hidden = true;
+    navigator.locks.request('brindale-sheet', () => location.reload());
+  }
+
+  // The sheet's image alone, on one page, through the browser's print dialog.
+  const printout = document.getElementById('printout');
+  function printSheet(png, width, height) {
+    const previous = printout.src;
+    printout.onload = () => {
+      if (previous)
+        URL.revokeObjectURL(previous);
+      window.print();
+    };
+    printout.width = width;
+    printout.height = height;
+    printout.src = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
+  }
+
+  function failed(text) {
+    say('Brindale stopped: ' + text + ' Reload the page to start it again; the sheet was kept.');
+    document.getElementById('sheet').hidden = true;
+  }
+
+  async function start() {
+    if (navigator.storage && navigator.storage.persist)
+      navigator.storage.persist().catch(() => {});
+    const lock = await takeTheSheet();
+    if (!lock.held) {
+      openWhenFreed();
+      return;
+    }
+    const sheet = await SheetStorage.load();
+    const module = {
+      qtContainerElements: [document.getElementById('sheet')],
+      qtFontDpi: 96,
+      // The name the error box carries as its title, as on the desktop.
+      thisProgram: 'brindale',
+      brindaleSheet: sheet,
+      brindalePrint: printSheet,
+      instantiateWasm(imports, done) {
+        program.then((compiled) => WebAssembly.instantiate(compiled, imports))
+          .then((instance) => done(instance), (error) => failed(String(error)));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (text) => failed(String(text)),
+    };
+    sheet.failed = (begun) => module._brindale_sheet_not_stored(begun);
+    // The running program, for the page's tests and anyone who inspects the page.
+    window.brindale = module;
+    await createQtAppInstance(module);
+    say('');
+  }
+
+  start().catch((error) => failed(String(error)));
+
+  // Offline once visited; a new version is fetched at the next visit.
+  if ('serviceWorker' in navigator)
+    navigator.serviceWorker.register('service-worker.js').catch((error) =>
+      console.warn('Brindale will not open offline:', error));
+})();

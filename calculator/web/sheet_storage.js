@@ -1,0 +1,91 @@
+// The sheet kept in this browser, for this page: one record of the page's persistent storage
+// (IndexedDB), named as the desktop names the file and holding the same bytes. The record is
+// read before the program starts, and written in the background, each write after the last,
+// whenever the program hands over a sheet (state_file_web.cpp).
+'use strict';
+
+const SheetStorage = (() => {
+  const database = 'brindale';
+  const records = 'sheets';
+  const sheet = 'tempfeed.tmp';
+  const setAside = sheet + '.bad';
+
+  function open() {
+    return new Promise((resolve, reject) => {
+      const request = indexedDB.open(database, 1);
+      request.onupgradeneeded = () => request.result.createObjectStore(records);
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+      // Another tab holds an older version of the database open: none exists yet.
+      request.onblocked = () => reject(new Error('the storage is held by another tab'));
+    });
+  }
+
+  function read(db) {
+    return new Promise((resolve, reject) => {
+      const request = db.transaction(records).objectStore(records).get(sheet);
+      request.onsuccess = () => resolve(request.result === undefined ? null : new Uint8Array(request.result));
+      request.onerror = () => reject(request.error);
+    });
+  }
+
+  // Opens the storage and reads the sheet. What cannot be read is reported to the program as
+  // a file that cannot be opened; a storage that cannot be opened fails each save as well.
+  async function load() {
+    const storage = { db: null, stored: null, readFailed: false, failed: () => {} };
+    try {
+      storage.db = await open();
+      storage.stored = await read(storage.db);
+    } catch (error) {
+      console.warn('Brindale: the sheet kept in this browser cannot be read:', error);
+      storage.readFailed = true;
+    }
+
+    // Hands the program a failure: `begun` when the record could be made and the write did
+    // not finish, not when there was no storage to write to.
+    const fail = (begun, error) => {
+      console.warn('Brindale: the sheet could not be kept in this browser:', error);
+      storage.failed(begun ? 1 : 0);
+    };
+
+    // The write is done when the browser has it on disk ('strict'), not merely in memory.
+    const transaction = () => storage.db.transaction(records, 'readwrite', { durability: 'strict' });
+
+    storage.store = (bytes) => {
+      if (!storage.db) {
+        fail(false, new Error('no storage for this page'));
+        return;
+      }
+      let tx;
+      try {
+        tx = transaction();
+        tx.objectStore(records).put(bytes, sheet);
+      } catch (error) {
+        fail(false, error);
+        return;
+      }
+      tx.onabort = () => fail(true, tx.error);
+    };
+
+    // The record that could not be loaded is kept beside the next one, as the desktop keeps
+    // its file; the write that follows comes after it.
+    storage.setAside = () => {
+      if (!storage.db)
+        return;
+      try {
+        const tx = transaction();
+        const store = tx.objectStore(records);
+        const request = store.get(sheet);
+        request.onsuccess = () => {
+          if (request.result !== undefined)
+            store.put(request.result, setAside);
+        };
+      } catch (error) {
+        console.warn('Brindale: the sheet that could not be read was not set aside:', error);
+      }
+    };
+    return storage;
+  }
+
+  return { load };
+})();

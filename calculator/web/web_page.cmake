@@ -1,0 +1,23 @@
+# Brindale for the browser: the program as brindale.js and brindale.wasm, and the page around it.
+# `cmake --install` puts the files a web host serves in the install prefix; scripts/web.sh then
+# names them all in the service worker.
+
+# The error box and the name box wait for the user inside a handler, as on the desktop: Asyncify
+# lets the program pause there and the page go on. Qt's own link options turn exception catching
+# off (Qt is built without exceptions); the program's errors are exceptions, so it is turned back
+# on last, where it wins.
+target_link_options(brindale PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16
+  -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web
+)
+target_link_libraries(brindale PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
+
+set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
+set(icons ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons)
+install(FILES $<TARGET_FILE:brindale> $<TARGET_FILE_DIR:brindale>/brindale.wasm DESTINATION .)
+install(FILES ${page}/index.html ${page}/page.css ${page}/page.js ${page}/sheet_storage.js
+              ${page}/service-worker.js ${page}/manifest.webmanifest DESTINATION .)
+install(FILES ${icons}/192.png ${icons}/512.png DESTINATION icons)
+install(FILES ${icons}/io.github.brindale.Brindale.svg DESTINATION icons RENAME brindale.svg)

@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""Serves a built page folder on 127.0.0.1, as a static web host would.
+
+Usage: serve-web.py FOLDER [PORT]    (PORT 0, or taken, means any free port)
+
+Prints the address on the first line of its output, then serves until stopped. Every file is
+sent with its type (.wasm as application/wasm, which browsers require to compile it while it
+downloads) and revalidated on each visit, so that a new version is seen; requests from a
+browser that asks for gzip get it, as a real host sends them.
+"""
+import gzip
+import http.server
+import io
+import os
+import sys
+
+TYPES = {
+    ".wasm": "application/wasm",
+    ".js": "text/javascript",
+    ".webmanifest": "application/manifest+json",
+    ".svg": "image/svg+xml",
+    ".html": "text/html; charset=utf-8",
+    ".css": "text/css",
+}
+COMPRESSED = {".wasm", ".js", ".html", ".css", ".webmanifest", ".svg"}
+
+
+class PageHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-cache")
+        super().end_headers()
+
+    def send_head(self):
+        path = self.translate_path(self.path)
+        if os.path.isdir(path):
+            path = os.path.join(path, "index.html")
+        extension = os.path.splitext(path)[1]
+        wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (wants_gzip and extension in COMPRESSED and os.path.isfile(path)):
+            return super().send_head()
+        with open(path, "rb") as f:
+            body = gzip.compress(f.read(), 6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        return io.BytesIO(body)
+
+    def log_message(self, format, *args):
+        pass
+
+
+def main():
+    folder = sys.argv[1]
+    port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+
+    def handler(*args, **kwargs):
+        return PageHandler(*args, directory=folder, **kwargs)
+
+    try:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    except OSError:
+        server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    print(f"http://127.0.0.1:{server.server_address[1]}/", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    main()

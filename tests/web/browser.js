@@ -1,0 +1,279 @@
+// Debian's chromium, headless, and the page in it, with the steps the browser tests take as a
+// user would: keys, clicks and taps on the sheet's controls, found by the page's own
+// description of its window (Module._brindale_inspect, toolkit/inspection.h).
+'use strict';
+
+const { execFileSync } = require('node:child_process');
+const puppeteer = require('puppeteer-core');
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
+// WebGL, which the page draws with, comes from the software renderer.
+const flags = [
+  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+];
+
+// A phone of 412 x 915 CSS pixels with touch, as the page meets one.
+const phone = {
+  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
+  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+    'Chrome/156.0.0.0 Mobile Safari/537.36',
+};
+
+class Page {
+  constructor(browser, page) {
+    this.browser = browser;
+    this.page = page;
+    this.problems = [];
+    page.on('console', (m) => {
+      if (m.type() === 'error')
+        this.problems.push(`console: ${m.text()}`);
+    });
+    page.on('pageerror', (e) => this.problems.push(`page: ${e.message}`));
+  }
+
+  // Fails the test on any error the page reported since the last check.
+  check() {
+    const found = this.problems.splice(0);
+    if (found.length)
+      throw new Error('errors in the page:\n' + found.join('\n'));
+  }
+
+  async waitForSheet() {
+    await this.page.waitForFunction(() => {
+      const m = window.brindale;
+      if (!m || !m._brindale_inspect)
+        return false;
+      m._brindale_inspect();
+      const described = JSON.parse(m.brindaleInspection);
+      return described.controls && described.controls.some((c) => c.focused);
+    }, { timeout: 30000 });
+    this.sheetBox = await this.canvasBox();
+    this.check();
+  }
+
+  async running() { return this.page.evaluate(() => window.brindale !== undefined); }
+
+  async inspect() {
+    const json = await this.page.evaluate(() => {
+      window.brindale._brindale_inspect();
+      return window.brindale.brindaleInspection;
+    });
+    this.check();
+    return JSON.parse(json);
+  }
+
+  async title() { return this.page.title(); }
+
+  async canvasBox() {
+    return this.page.evaluate(() => {
+      const r = document.querySelector('#sheet canvas').getBoundingClientRect();
+      return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
+    });
+  }
+
+  async screenshot(file) { await this.page.screenshot({ path: file }); }
+
+  // Where a control's centre is on the page.
+  async centreOf(name) {
+    const c = (await this.inspect()).controls.find((x) => x.name === name);
+    if (!c)
+      throw new Error(`no control ${name}`);
+    const [x, y, w, h] = c.geometry;
+    return { x: this.sheetBox.x + x + w / 2, y: this.sheetBox.y + y + h / 2 };
+  }
+
+  async clickControl(name) {
+    const { x, y } = await this.centreOf(name);
+    await this.page.mouse.click(x, y);
+    await this.idle();
+  }
+
+  async clickField(name) { await this.clickControl(name); }
+
+  async key(combination) {
+    const keys = combination.split('+');
+    for (const k of keys.slice(0, -1))
+      await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse())
+      await this.page.keyboard.up(k);
+    await this.idle();
+  }
+
+  async typeKeys(text) {
+    await this.page.keyboard.type(text, { delay: 10 });
+    await this.idle();
+  }
+
+  // A figure typed over what the field shows, then the field left with Tab, as a user does.
+  async typeInto(field, text, { leave = true } = {}) {
+    await this.clickField(field);
+    await this.key('Home');
+    await this.key('Shift+End');
+    if (text === '')
+      await this.key('Delete');
+    else
+      await this.typeKeys(text);
+    if (leave)
+      await this.key('Tab');
+  }
+
+  // Lets the program handle what was sent: its events run on the page's own turns.
+  async idle() {
+    await this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+  }
+
+  // Long enough for the sheet to be kept after the last input.
+  async settle() { await sleep(800); }
+
+  async reload() {
+    await this.page.reload();
+    await this.waitForSheet();
+  }
+
+  async close() { await this.page.close({ runBeforeUnload: false }); }
+
+  // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet.
+  async forgetTheSheet() {
+    await this.settle();
+    await this.close();
+    const cdp = await this.browser.chromium.target().createCDPSession();
+    await cdp.send('Storage.clearDataForOrigin', {
+      origin: new URL(this.browser.address).origin, storageTypes: 'indexeddb',
+    });
+    await cdp.detach();
+  }
+
+  async waitForStatus(pattern) {
+    await this.page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
+      { timeout: 15000 }, pattern.source);
+  }
+
+  // The service worker controls the page and keeps every file.
+  async waitForOffline() {
+    await this.page.waitForFunction(async () => {
+      if (!navigator.serviceWorker.controller)
+        return false;
+      const names = await caches.keys();
+      return names.length === 1 && (await (await caches.open(names[0])).keys()).length > 5;
+    }, { timeout: 30000, polling: 200 });
+  }
+
+  async offline(on) { await this.page.setOfflineMode(on); }
+
+  async cachedVersion() { return this.page.evaluate(async () => (await caches.keys()).join(',')); }
+
+  async waitForCachedVersionOtherThan(version) {
+    await this.page.waitForFunction(async (old) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller;
+    }, { timeout: 30000, polling: 200 }, version);
+  }
+
+  async pageMarker() {
+    return this.page.evaluate(() => {
+      const m = document.querySelector('meta[name="brindale-test"]');
+      return m ? m.content : '';
+    });
+  }
+
+  // The browser's print dialog would wait for a person: the test takes its place and records
+  // what it would have printed.
+  async stubPrintDialog() {
+    await this.page.evaluate(() => {
+      window.print = () => {
+        const image = document.getElementById('printout');
+        window.brindalePrinted = { size: [image.naturalWidth, image.naturalHeight] };
+      };
+    });
+  }
+
+  async waitForPrintDialog() {
+    await this.page.waitForFunction(() => window.brindalePrinted !== undefined, { timeout: 10000 });
+    return this.page.evaluate(() => window.brindalePrinted);
+  }
+
+  async printToPdf(file) { await this.page.pdf({ path: file, format: 'letter' }); }
+
+  async tapField(name) {
+    const { x, y } = await this.centreOf(name);
+    await this.page.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
+    const scroll = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.page.touchscreen.tap(x - scroll[0], y - scroll[1]);
+    await this.idle();
+  }
+
+  // The kind of on-screen keyboard the focused element of the page asks for.
+  async keyboardInput() {
+    return this.page.evaluate(() => {
+      const e = document.activeElement;
+      return e && e.tagName === 'INPUT' ? e.inputMode : `no input focused (${e && e.tagName})`;
+    });
+  }
+
+  // An on-screen keyboard enters its characters into the focused input one at a time.
+  async typeOnScreenKeyboard(text) {
+    const cdp = await this.page.createCDPSession();
+    for (const c of text) {
+      await cdp.send('Input.insertText', { text: c });
+      await this.idle();
+    }
+    await cdp.detach();
+  }
+
+  async canScrollTo(x, y) {
+    return this.page.evaluate((right, bottom) => {
+      window.scrollTo(right, bottom);
+      return window.scrollX + window.innerWidth >= right && window.scrollY + window.innerHeight >= bottom;
+    }, x, y);
+  }
+}
+
+class Browser {
+  static async start(profile, address) {
+    const b = new Browser();
+    b.address = address;
+    b.chromium = await puppeteer.launch({
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: flags,
+    });
+    return b;
+  }
+
+  async open({ phone: asPhone = false, waitForSheet = true } = {}) {
+    const page = new Page(this, await this.chromium.newPage());
+    if (asPhone)
+      await page.page.emulate(phone);
+    await page.page.goto(this.address);
+    if (waitForSheet)
+      await page.waitForSheet();
+    return page;
+  }
+
+  // Another tab to the front: the page's own is hidden.
+  async hide() {
+    const other = await this.chromium.newPage();
+    await other.bringToFront();
+  }
+
+  // The browser ends with no close of any kind, as a phone ends a discarded tab's process.
+  async kill() {
+    this.chromium.process().kill('SIGKILL');
+    await sleep(300);
+    this.chromium = null;
+  }
+
+  async close() {
+    if (this.chromium)
+      await this.chromium.close();
+  }
+
+  static pdfPages(file) {
+    const info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+    return Number(/^Pages:\s+(\d+)/m.exec(info)[1]);
+  }
+}
+
+module.exports = { Browser };

@@ -1,0 +1,307 @@
+// The page in a real browser, as a user meets it: Debian's chromium, headless, driven through
+// the DevTools protocol with real key, mouse and touch events. Every test fails on an error in
+// the console or the page.
+//
+// Usage: node browser_test.js PAGE DESKTOP_SHEET.json WORKED_EXAMPLES.json ARTIFACTS [NAME...]
+//   PAGE             the built page (build-web/), served from a copy the tests may change
+//   DESKTOP_SHEET    the fresh sheet on the desktop, as tests/web/desktop_sheet prints it
+//   WORKED_EXAMPLES  the recalculation's worked examples (tests/web/worked_examples_json)
+//   ARTIFACTS        a folder for screenshots and the printout
+//   NAME...          only the tests whose names contain one of these
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const { Browser } = require('./browser');
+const { PageServer } = require('./page_server');
+
+const [pageFolder, desktopSheetFile, examplesFile, artifacts, ...only] = process.argv.slice(2);
+const desktopSheet = JSON.parse(fs.readFileSync(desktopSheetFile, 'utf8'));
+const workedExamples = JSON.parse(fs.readFileSync(examplesFile, 'utf8'));
+
+let server;
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+
+// A browser with a profile of its own, closed (and its profile removed) after the test.
+async function withProfile(body) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-profile-'));
+  const browsers = [];
+  const start = async () => {
+    const b = await Browser.start(profile, server.address);
+    browsers.push(b);
+    return b;
+  };
+  try {
+    await body(start, profile);
+  } finally {
+    for (const b of browsers)
+      await b.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+const control = (sheet, name) => {
+  const c = sheet.controls.find((x) => x.name === name);
+  assert.ok(c, `no control ${name}`);
+  return c;
+};
+const texts = (sheet, names) => Object.fromEntries(names.map((n) => [n, control(sheet, n).text]));
+
+// ---- the same window ----------------------------------------------------------------------
+
+test('the page shows the desktop sheet: every control in place, with its text, focus in Intake', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const sheet = await page.inspect();
+    assert.equal(await page.title(), 'Brindale');
+    assert.equal(sheet.controls.length, 130);
+    for (const d of desktopSheet.controls) {
+      const c = control(sheet, d.name);
+      assert.deepEqual(
+        { geometry: c.geometry, text: c.text, visible: c.visible, enabled: c.enabled, focused: c.focused },
+        { geometry: d.geometry, text: d.text, visible: d.visible, enabled: d.enabled, focused: d.focused },
+        d.name);
+    }
+    assert.equal(control(sheet, 'Intake').selection, '2.50', 'the text of Intake is selected');
+    // The sheet fills the page's container, with no frame of Qt's own around it.
+    assert.deepEqual(await page.canvasBox(), { x: 0, y: 0, width: 766, height: 531 });
+    await page.screenshot(path.join(artifacts, 'fresh-sheet.png'));
+  });
+});
+
+// ---- the same keys and figures ------------------------------------------------------------
+
+test('figures typed with real keys are the desktop\'s, for every worked example', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    for (const example of workedExamples) {
+      const page = await browser.open();
+      for (const [field, text] of example.inputs)
+        await page.typeInto(field, text);
+      const sheet = await page.inspect();
+      assert.deepEqual(texts(sheet, example.shown.map(([f]) => f)), Object.fromEntries(example.shown),
+        example.what);
+      await page.forgetTheSheet();
+    }
+  });
+});
+
+test('Tab, Enter and the arrows walk the inputs; Page Up and Page Down step a figure', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const focused = async () => (await page.inspect()).controls.find((c) => c.focused).name;
+    await page.key('Tab');
+    assert.equal(await focused(), 'Days');
+    await page.key('Enter');
+    assert.equal(await focused(), 'a1');
+    await page.key('ArrowDown');
+    assert.equal(await focused(), 'a2');
+    await page.key('ArrowUp');
+    await page.key('ArrowUp');
+    assert.equal(await focused(), 'Days');
+    await page.key('Shift+Tab');
+    await page.key('Shift+Tab');
+    assert.equal(await focused(), 'v3', 'from the first input back to the last');
+
+    await page.clickField('Days');
+    await page.key('PageUp');
+    await page.key('PageUp');
+    assert.equal(control(await page.inspect(), 'Days').text, '229');
+    await page.key('PageDown');
+    assert.equal(control(await page.inspect(), 'Days').text, '228');
+  });
+});
+
+test('a refused character changes nothing; a figure too large shows the error box', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    await page.clickField('a1');
+    await page.typeKeys('12x!');
+    assert.equal(control(await page.inspect(), 'a1').text, '12');
+
+    await page.typeInto('a1', '1E300');
+    await page.typeInto('a2', '1E300', { leave: false });
+    await page.key('Tab');
+    const box = (await page.inspect()).box;
+    assert.deepEqual(box, { title: 'brindale', text: 'Floating point overflow.' });
+    await page.screenshot(path.join(artifacts, 'error-box.png'));
+    await page.key('Enter');
+    assert.equal((await page.inspect()).box, undefined, 'OK closes the box');
+  });
+});
+
+test('a row is named by a click on its underscores and by F2 in its fields', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    await page.clickControl('Label3');
+    let box = (await page.inspect()).box;
+    assert.deepEqual(box, { title: 'Customized Input Box', text: 'New name', edit: '___________' });
+    await page.screenshot(path.join(artifacts, 'rename-box.png'));
+    await page.typeKeys('Heifers');
+    await page.key('Enter');
+    assert.equal(control(await page.inspect(), 'Label3').text, 'Heifers');
+
+    await page.clickField('e2');
+    await page.key('F2');
+    box = (await page.inspect()).box;
+    assert.equal(box.title, 'Customized Input Box');
+    await page.typeKeys('Round bales');
+    await page.key('Enter');
+    const sheet = await page.inspect();
+    assert.equal(control(sheet, 'Label14').text, 'Round bales');
+    assert.equal(control(sheet, 'e2').focused, true, 'the field keeps the focus');
+  });
+});
+
+// ---- kept, never lost ---------------------------------------------------------------------
+
+const someSheet = [['a1', '100'], ['a2', '1200'], ['e1', '200'], ['e2', '1100'], ['e3', '18']];
+const someResults = { a4: '340.5', e4: '90.2', i4: '-250.3' };
+
+test('a reload finds the sheet as it was, names included', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    for (const [field, text] of someSheet)
+      await page.typeInto(field, text);
+    await page.clickControl('Label3');
+    await page.typeKeys('Steers');
+    await page.key('Enter');
+    await page.settle();
+    await page.reload();
+    const sheet = await page.inspect();
+    assert.deepEqual(texts(sheet, Object.keys(someResults)), someResults);
+    assert.equal(control(sheet, 'Label3').text, 'Steers');
+    assert.equal(control(sheet, 'e3').text, '18.0');
+  });
+});
+
+test('a hidden page whose browser is then killed keeps the sheet', async () => {
+  await withProfile(async (start) => {
+    const first = await start();
+    const page = await first.open();
+    for (const [field, text] of someSheet.slice(0, -1))
+      await page.typeInto(field, text);
+    await page.settle();
+    // The last figure is typed, the page hidden at once, and the browser killed: nothing but
+    // the hiding can have kept it.
+    await page.typeInto('e3', '18', { leave: false });
+    await first.hide(page);
+    await first.kill();
+    const again = await (await start()).open();
+    assert.deepEqual(texts(await again.inspect(), Object.keys(someResults)), someResults);
+  });
+});
+
+test('a second tab says the sheet is open elsewhere, and opens it once the first is closed', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    const first = await browser.open();
+    await first.typeInto('a1', '7');
+    await first.settle();
+    const second = await browser.open({ waitForSheet: false });
+    await second.waitForStatus(/open in another tab/);
+    assert.equal(await second.running(), false, 'the second tab runs no program');
+    await first.close();
+    await second.waitForSheet();
+    assert.equal(control(await second.inspect(), 'a1').text, '7');
+  });
+});
+
+test('once visited, the page opens with no network at all', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    const page = await browser.open();
+    await page.waitForOffline();
+    await page.typeInto('b1', '3');
+    await page.settle();
+    await page.offline(true);
+    await page.reload();
+    assert.equal(control(await page.inspect(), 'b1').text, '3');
+  });
+});
+
+test('a new version replaces the kept files at the next visit', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    const page = await browser.open();
+    await page.waitForOffline();
+    const before = await page.cachedVersion();
+    server.newVersion();
+    await page.reload();
+    await page.waitForCachedVersionOtherThan(before);
+    await page.reload();
+    assert.match(await page.pageMarker(), /new version/);
+    await page.offline(true);
+    await page.reload();
+    assert.match(await page.pageMarker(), /new version/, 'the new version opens offline');
+  });
+});
+
+// ---- print -------------------------------------------------------------------------------
+
+test('Print puts the sheet\'s image on one page through the browser\'s print dialog', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    await page.typeInto('a1', '100');
+    await page.typeInto('a2', '1200');
+    await page.stubPrintDialog();
+    await page.clickControl('Button1');
+    const printed = await page.waitForPrintDialog();
+    assert.deepEqual(printed.size, [766, 531]);
+    const pdf = path.join(artifacts, 'printout.pdf');
+    await page.printToPdf(pdf);
+    assert.equal(Browser.pdfPages(pdf), 1);
+    // The printout shows the sheet, not the page around it: the image without the Print button.
+    assert.equal(control(await page.inspect(), 'Button1').visible, true, 'the button is back');
+  });
+});
+
+// ---- phones --------------------------------------------------------------------------------
+
+test('on a phone a tap focuses a field, raises a digit keyboard, and what is typed goes in', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open({ phone: true });
+    await page.tapField('a1');
+    const sheet = await page.inspect();
+    assert.equal(control(sheet, 'a1').focused, true);
+    assert.equal(await page.keyboardInput(), 'decimal', 'the hidden input asks for digits');
+    await page.typeOnScreenKeyboard('25');
+    await page.tapField('a2');
+    assert.equal(control(await page.inspect(), 'a1').text, '25');
+    await page.typeOnScreenKeyboard('1x2');
+    await page.tapField('b1');
+    assert.equal(control(await page.inspect(), 'a2').text, '12', 'the key filter refuses x');
+    assert.equal(control(await page.inspect(), 'a3').text, '0');
+    // The whole sheet can be reached: the page scrolls to its far corner.
+    assert.equal(await page.canScrollTo(766, 531), true);
+    await page.screenshot(path.join(artifacts, 'phone.png'));
+  });
+});
+
+// -------------------------------------------------------------------------------------------
+
+(async () => {
+  fs.mkdirSync(artifacts, { recursive: true });
+  let failed = 0;
+  for (const t of tests) {
+    if (only.length && !only.some((o) => t.name.includes(o)))
+      continue;
+    // Each test meets the page as first built, on a server of its own.
+    server = await PageServer.start(pageFolder);
+    const started = Date.now();
+    try {
+      await t.body();
+      console.log(`ok    ${t.name} (${Date.now() - started} ms)`);
+    } catch (error) {
+      ++failed;
+      console.log(`FAIL  ${t.name}\n      ${String(error.stack || error).split('\n').join('\n      ')}`);
+    } finally {
+      server.stop();
+    }
+  }
+  console.log(failed ? `${failed} failed` : 'all passed');
+  process.exit(failed ? 1 : 0);
+})();

@@ -1,0 +1,48 @@
+// The built page served from a copy of its own (scripts/serve-web.py), which a test may turn
+// into a new version of the page.
+'use strict';
+
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const serveScript = path.join(__dirname, '..', '..', 'scripts', 'serve-web.py');
+
+class PageServer {
+  static async start(builtPage) {
+    const s = new PageServer();
+    s.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-page-'));
+    fs.cpSync(builtPage, s.folder, { recursive: true });
+    s.process = spawn('python3', [serveScript, s.folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+    s.address = await new Promise((resolve, reject) => {
+      let out = '';
+      s.process.stdout.on('data', (chunk) => {
+        out += chunk;
+        const line = out.split('\n')[0];
+        if (out.includes('\n'))
+          resolve(line.trim());
+      });
+      s.process.on('exit', (code) => reject(new Error(`the page server ended (${code})`)));
+    });
+    return s;
+  }
+
+  // What a release of a new version changes: the page itself, and so the service worker's
+  // name for the files.
+  newVersion() {
+    const index = path.join(this.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8')
+      .replace('<head>', '<head>\n  <meta name="brindale-test" content="new version">'));
+    const worker = path.join(this.folder, 'service-worker.js');
+    fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
+      .replace(/const version = '([^']*)'/, "const version = '$1-new'"));
+  }
+
+  stop() {
+    this.process.kill();
+    fs.rmSync(this.folder, { recursive: true, force: true });
+  }
+}
+
+module.exports = { PageServer };

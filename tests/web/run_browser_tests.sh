@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the browser tests against a built page. Usage: run_browser_tests.sh PAGE CACHE [NAME...]
+#   PAGE   the built page (build-web/)
+#   CACHE  where puppeteer-core is installed, from the lock file beside this script
+# Builds what the tests compare the page with: the desktop's fresh sheet (tests/web/desktop_sheet,
+# on the offscreen platform) and the recalculation's worked examples. Screenshots and the
+# printout are left in build-web-test-artifacts/.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+page=$(realpath "$1")
+cache=$2
+shift 2
+
+# The driver, and only the driver: puppeteer-core fetches no browser; Debian's chromium is used.
+tools=$cache/web-test-tools
+if ! cmp -s "$here/package-lock.json" "$tools/package-lock.json" || [[ ! -d $tools/node_modules ]]; then
+  rm -rf "$tools"
+  mkdir -p "$tools"
+  cp "$here/package.json" "$here/package-lock.json" "$tools/"
+  (cd "$tools" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+fi
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+desktop=$root/build-web-desktop
+cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
+  -DBRINDALE_BENCHMARKS=OFF >/dev/null
+cmake --build "$desktop" --parallel "$(nproc)" --target desktop_sheet >/dev/null
+QT_QPA_PLATFORM=offscreen "$desktop/tests/desktop_sheet" >"$scratch/desktop-sheet.json"
+g++ -std=c++20 -I"$root" "$here/worked_examples_json.cpp" -o "$scratch/worked_examples_json"
+"$scratch/worked_examples_json" >"$scratch/worked-examples.json"
+
+NODE_PATH=$tools/node_modules node "$here/browser_test.js" "$page" "$scratch/desktop-sheet.json" \
+  "$scratch/worked-examples.json" "$root/build-web-test-artifacts" "$@"
