@@ -10,9 +10,8 @@ namespace brindale {
 
 void TForm1::Label3Click(TLabel* sender)
 {
-    if (auto name = toolkit::inputBox(QString::fromUtf8(messages::kRenameRowTitle), QString::fromUtf8(messages::kRenameRowPrompt),
-                                      sender->caption()))
-        sender->setCaption(*name);
+    toolkit::inputBox(QString::fromUtf8(messages::kRenameRowTitle), QString::fromUtf8(messages::kRenameRowPrompt),
+                      sender->caption(), [sender](const QString& name) { sender->setCaption(name); });
 }
 
 void TForm1::nameRowsFromTheKeyboard()

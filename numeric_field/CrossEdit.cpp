@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace brindale {
 
@@ -201,6 +202,15 @@ void TCrossEdit::focusEnterNotification()
     if (FocusWidthInc != 0)
         resize(width() + FocusWidthInc, height());
     paintNow();
+}
+
+void TCrossEdit::mousePressEvent(QMouseEvent* event)
+{
+    QLineEdit::mousePressEvent(event);
+    // A finger cannot place a caret in a field this small, nor hover before it presses: a tap
+    // takes the whole figure, as entering from the keyboard does, and what is typed replaces it.
+    if (AutoSelect && event->device() && event->device()->type() == QInputDevice::DeviceType::TouchScreen)
+        selectAll();
 }
 
 void TCrossEdit::enterEvent(QEnterEvent* event)

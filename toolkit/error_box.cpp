@@ -1,6 +1,7 @@
 #include "toolkit/error_box.h"
 
 #include "base/messages.h"
+#include "toolkit/modal.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -26,7 +27,9 @@ QuestionSink& questionSink()
 
 QString applicationTitle()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    // A page in a browser has no executable file, only the program's name.
+    const QString path = QCoreApplication::applicationFilePath();
+    return path.isEmpty() ? QCoreApplication::applicationName() : QFileInfo(path).completeBaseName();
 }
 } // namespace
 
@@ -46,11 +49,11 @@ void showError(const QString& message)
         sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
-                    QApplication::activeWindow());
+    auto* box = new QMessageBox(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
+                                QApplication::activeWindow());
     // A file name may hold anything, tags included; like every label, the box shows it as typed.
-    box.setTextFormat(Qt::PlainText);
-    box.exec();
+    box->setTextFormat(Qt::PlainText);
+    runModal(box, {});
 }
 
 void setQuestionSink(QuestionSink s) { questionSink() = std::move(s); }

@@ -13,15 +13,16 @@ namespace toolkit {
 // "." (so "...value" gets one, "(10)" does not).
 QString errorBoxText(const QString& message);
 
-// Shows a modal box with an error icon, an OK button and the executable's name as title.
+// Shows a modal box with an error icon, an OK button and the executable's name as title
+// (toolkit/modal.h says when it returns).
 void showError(const QString& message);
 
 // Tests answer the box themselves: while a sink is set, showError hands it the box text.
 using ErrorSink = std::function<void(const QString& boxText)>;
 void setErrorSink(ErrorSink sink);
 
-// Asks a question with Yes and No buttons, No being the default. While a sink is set, the
-// sink answers.
+// Asks a question with Yes and No buttons, No being the default, and waits for the answer:
+// only a desktop window, which can be closed, asks one. While a sink is set, the sink answers.
 using QuestionSink = std::function<bool(const QString& question)>;
 void setQuestionSink(QuestionSink sink);
 bool askYesNo(const QString& question);

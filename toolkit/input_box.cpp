@@ -1,5 +1,6 @@
 #include "toolkit/input_box.h"
 
+#include "toolkit/modal.h"
 #include "toolkit/typing_limit.h"
 
 #include <QDialog>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace toolkit {
 
@@ -52,33 +54,34 @@ private:
 
 } // namespace
 
-std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& text)
+void inputBox(const QString& caption, const QString& prompt, const QString& text,
+              std::function<void(const QString& edited)> accepted)
 {
-    QDialog box;
-    box.setObjectName(QStringLiteral("InputBox"));
-    box.setWindowTitle(caption);
-    box.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
-    box.setModal(true);
+    auto* box = new QDialog;
+    box->setObjectName(QStringLiteral("InputBox"));
+    box->setWindowTitle(caption);
+    box->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint);
+    box->setModal(true);
 
-    auto* label = new QLabel(prompt, &box);
+    auto* label = new QLabel(prompt, box);
     label->setTextFormat(Qt::PlainText);
-    auto* edit = new QLineEdit(text, &box);
+    auto* edit = new QLineEdit(text, box);
     edit->setAccessibleName(prompt);
     label->setBuddy(edit);
     // The limit is on typing: a longer name given to the box comes back whole.
-    qsizetype shown = text.size();
-    QObject::connect(edit, &QLineEdit::textChanged, &box, [&shown](const QString& now) { shown = now.size(); });
-    edit->setValidator(new FirstLineOnly(kMaxTypedLength, [&shown] { return shown; }, edit));
+    auto shown = std::make_shared<qsizetype>(text.size());
+    QObject::connect(edit, &QLineEdit::textChanged, box, [shown](const QString& now) { *shown = now.size(); });
+    edit->setValidator(new FirstLineOnly(kMaxTypedLength, [shown] { return *shown; }, edit));
     edit->selectAll();
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, box);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Ok)->setDefault(true);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &box, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &box, &QDialog::reject);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, box, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, box, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(&box);
+    auto* layout = new QVBoxLayout(box);
     layout->addWidget(label);
     layout->addWidget(edit);
     layout->addWidget(buttons);
@@ -92,14 +95,15 @@ std::optional<QString> inputBox(const QString& caption, const QString& prompt, c
                                    label->sizeHint().width()) -
                           margins.left() - margins.right());
     layout->setSizeConstraint(QLayout::SetFixedSize);
-    box.adjustSize();
+    box->adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        box.move(screen->geometry().center() - box.rect().center());
+        box->move(screen->geometry().center() - box->rect().center());
     edit->setFocus();
 
-    if (box.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return edit->text();
+    runModal(box, [edit, accepted = std::move(accepted)](int result) {
+        if (result == QDialog::Accepted && accepted)
+            accepted(edit->text());
+    });
 }
 
 } // namespace toolkit

@@ -5,11 +5,13 @@
 
 #include <QString>
 
-#include <optional>
+#include <functional>
 
 namespace toolkit {
 
-// The edited text when the user accepts; nothing for Cancel, Escape or the title bar's close.
-std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& text);
+// Hands `accepted` the edited text when the user accepts; Cancel, Escape and the title bar's
+// close hand nothing (toolkit/modal.h says when).
+void inputBox(const QString& caption, const QString& prompt, const QString& text,
+              std::function<void(const QString& edited)> accepted);
 
 } // namespace toolkit

@@ -155,6 +155,24 @@ TEST_F(KeyboardAndFocus, AFieldLeftHoldingAMinusShowsZeroAndIsNotInError)
     EXPECT_FALSE(sheet->Days->InError);
 }
 
+TEST_F(KeyboardAndFocus, ATapTakesTheWholeFigureWhereAClickPlacesTheCaret)
+{
+    static QPointingDevice* const touchscreen = QTest::createTouchDevice();
+    const QPoint tapped = sheet->a1->geometry().center();
+    QTest::touchEvent(sheet.get(), touchscreen).press(0, tapped);
+    QTest::touchEvent(sheet.get(), touchscreen).release(0, tapped);
+    ASSERT_EQ(focused(), sheet->a1);
+    EXPECT_EQ(sheet->a1->selectedText(), "0");
+    QTest::keyClicks(sheet->a1, "25");
+    EXPECT_EQ(text(sheet->a1), "25") << "what is typed replaces the figure";
+
+    // The pointer gives the focus as it arrives, and the click then puts the caret where it is.
+    QTest::mouseMove(sheet->a2, QPoint(30, 6));
+    QTest::mouseClick(sheet->a2, Qt::LeftButton, {}, QPoint(30, 6));
+    ASSERT_EQ(focused(), sheet->a2);
+    EXPECT_EQ(sheet->a2->selectedText(), "");
+}
+
 TEST_F(KeyboardAndFocus, ThePointerGivesTheFocusToEnabledFieldsOnly)
 {
     QTest::keyClick(sheet->Intake, Qt::Key_Tab);

@@ -1,0 +1,17 @@
+#include "toolkit/modal.h"
+
+#include <QDialog>
+
+#include <memory>
+
+namespace toolkit {
+
+void runModal(QDialog* box, std::function<void(int result)> answered)
+{
+    const std::unique_ptr<QDialog> owned(box);
+    const int result = box->exec();
+    if (answered)
+        answered(result);
+}
+
+} // namespace toolkit
