@@ -14,6 +14,16 @@ struct Box {
 // A row as the table writes it: the kind's builder sets what every row of that kind has, and
 // each chained setting changes one more.
 struct Row : LayoutRow {
+    // Ahead of its callers: clang 14 does not evaluate a member template at compile time in a
+    // member defined before it.
+    template <typename T>
+    constexpr Row with(T LayoutRow::*setting, T value) const
+    {
+        Row r = *this;
+        r.*setting = value;
+        return r;
+    }
+
     constexpr Row right() const { return with(&LayoutRow::rightJustified, true); }
     constexpr Row autoSized() const { return with(&LayoutRow::autoSize, true); }
     constexpr Row wrapped() const { return with(&LayoutRow::wordWrap, true); }
@@ -25,14 +35,6 @@ struct Row : LayoutRow {
     constexpr Row recalculates() const { return with(&LayoutRow::click, Click::Recalculate); }
     constexpr Row readOnly() const { return with(&LayoutRow::readOnly, true); }
     constexpr Row noTabStop() const { return with(&LayoutRow::tabStop, false); }
-
-    template <typename T>
-    constexpr Row with(T LayoutRow::*setting, T value) const
-    {
-        Row r = *this;
-        r.*setting = value;
-        return r;
-    }
 };
 
 constexpr Row placed(Kind kind, const char* name, Box box, const char* text = "")

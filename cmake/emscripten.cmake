@@ -1,9 +1,9 @@
 # The WebAssembly build, with emscripten.
 #
 # The program's errors are C++ exceptions, and emscripten leaves catching them off unless told.
-# They are emscripten's own (thrown through JavaScript) rather than WebAssembly's: the modal
-# boxes of the page suspend the program with Asyncify, which cannot suspend through
-# WebAssembly's exception handling.
+# They are emscripten's own, thrown through JavaScript, not WebAssembly's: Qt leaves its event
+# loop by throwing a JavaScript exception through main() and expects nothing on the way to run,
+# where WebAssembly's exceptions would run the destructors of main()'s application and window.
 add_compile_options(-sDISABLE_EXCEPTION_CATCHING=0)
 add_link_options(-sDISABLE_EXCEPTION_CATCHING=0 -sALLOW_MEMORY_GROWTH=1)
 

@@ -66,6 +66,53 @@ qt_source_dir() {
   find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
 }
 
+# Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin,
+# built for size. Whatever the program does not use is off: in a static build every feature
+# that Qt's own code refers to is downloaded with the page, used or not (style sheets, item
+# views, the file dialog, the graphics view, main windows and their bars are the largest).
+qt_options=(
+  -DCMAKE_BUILD_TYPE=MinSizeRel
+  -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
+  -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DBUILD_SHARED_LIBS=OFF
+  -DFEATURE_thread=OFF
+  # OpenGL ES 2 stays on: the platform plugin's backing store is drawn with it. Debian's
+  # emscripten has EGL as JavaScript (linked with -lEGL), so Qt's search for an EGL library
+  # finds none; an empty archive satisfies it.
+  -DFEATURE_opengles2=ON -DFEATURE_egl=ON
+  -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
+  -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF
+  -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
+  # Widgets the sheet and its two boxes never show.
+  -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF -DFEATURE_itemviews=OFF
+  -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF -DFEATURE_tablewidget=OFF
+  -DFEATURE_commandlinkbutton=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_stackedwidget=OFF -DFEATURE_textbrowser=OFF -DFEATURE_splashscreen=OFF
+  -DFEATURE_splitter=OFF -DFEATURE_formlayout=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_radiobutton=OFF
+  -DFEATURE_spinbox=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF -DFEATURE_combobox=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_toolbutton=OFF -DFEATURE_toolbar=OFF -DFEATURE_toolbox=OFF
+  -DFEATURE_groupbox=OFF -DFEATURE_buttongroup=OFF -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF
+  -DFEATURE_mdiarea=OFF -DFEATURE_resizehandler=OFF -DFEATURE_statusbar=OFF -DFEATURE_menubar=OFF
+  -DFEATURE_progressbar=OFF -DFEATURE_dial=OFF -DFEATURE_scroller=OFF -DFEATURE_graphicsview=OFF
+  -DFEATURE_graphicseffect=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_rubberband=OFF
+  -DFEATURE_statustip=OFF -DFEATURE_sizegrip=OFF -DFEATURE_keysequenceedit=OFF
+  -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF
+  -DFEATURE_progressdialog=OFF -DFEATURE_inputdialog=OFF -DFEATURE_errormessage=OFF
+  -DFEATURE_wizard=OFF -DFEATURE_datawidgetmapper=OFF -DFEATURE_completer=OFF
+  -DFEATURE_fscompleter=OFF -DFEATURE_undoview=OFF -DFEATURE_effects=OFF
+  # Documents, images and models nothing of the program reads or writes.
+  -DFEATURE_textodfwriter=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+  -DFEATURE_pdf=OFF -DFEATURE_movie=OFF -DFEATURE_imageformat_ppm=OFF -DFEATURE_imageformat_xbm=OFF
+  -DFEATURE_whatsthis=OFF -DFEATURE_undocommand=OFF -DFEATURE_undostack=OFF -DFEATURE_undogroup=OFF
+  -DFEATURE_filesystemmodel=OFF -DFEATURE_standarditemmodel=OFF -DFEATURE_systemtrayicon=OFF
+  -DFEATURE_gestures=OFF -DFEATURE_commandlineparser=OFF
+)
+
 # Our changes to Qt, one file each with its reason (scripts/qt-web-patches). They touch only
 # files that are built for WebAssembly alone, so the Windows build of the same source is
 # untouched. Applied once; a patch already in place is left as it is.
@@ -80,10 +127,15 @@ apply_qt_patches() {
   done
 }
 
-# Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin.
-# Everything the program does not use is off, to save build time and download size.
+# Built again whenever the options or the patches change.
+qt_configuration() {
+  printf '%s\n' "${qt_options[@]}" | cat - "$root"/scripts/qt-web-patches/*.patch | sha256sum | cut -c1-16
+}
+
 build_qt() {
-  if [[ -f $qt_prefix/qt-ready ]]; then
+  local configuration
+  configuration=$(qt_configuration)
+  if [[ -f $qt_prefix/qt-ready && $(cat "$qt_prefix/qt-ready") == "$configuration" ]]; then
     log "Qt for WebAssembly found in $qt_prefix"
     return
   fi
@@ -93,46 +145,35 @@ build_qt() {
   apply_qt_patches "$src"
   log "building Qt $qt_version for WebAssembly from $src (log: $cache/qt-build-wasm.log)"
   local started=$SECONDS
-  # OpenGL ES 2 stays on: the platform plugin's backing store is drawn with it. Debian's
-  # emscripten has EGL as JavaScript (linked with -lEGL), so Qt's search for an EGL library
-  # finds none; an empty archive satisfies it.
-  cmake -S "$src" -B "$qt_build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DBUILD_SHARED_LIBS=OFF \
-    -DFEATURE_thread=OFF \
-    -DFEATURE_opengles2=ON -DFEATURE_egl=ON -DEGL_LIBRARY="$EMSDK/lib/libEGL.a" \
-    -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF \
-    -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF \
-    -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF \
-    >>"$cache/qt-build-wasm.log" 2>&1
+  # The Qt already there stays usable until the new one is complete; Qt's CMake files find
+  # their prefix wherever it is, so the new one is built beside it and then takes its place.
+  rm -rf "$qt_build" "$qt_prefix.next"
+  cmake -S "$src" -B "$qt_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix.next" -DEGL_LIBRARY="$EMSDK/lib/libEGL.a" "${qt_options[@]}" \
+    >"$cache/qt-build-wasm.log" 2>&1
   # At the lowest priority: on a shared machine the long build takes only what is left over.
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build-wasm.log" 2>&1
   cmake --install "$qt_build" >>"$cache/qt-build-wasm.log" 2>&1
-  touch "$qt_prefix/qt-ready"
+  echo "$configuration" >"$qt_prefix.next/qt-ready"
+  rm -rf "$qt_prefix"
+  mv "$qt_prefix.next" "$qt_prefix"
   log "Qt for WebAssembly built in $(((SECONDS - started) / 60)) min"
 }
 
-# GoogleTest for the Qt-free tests, from the source Debian ships in libgtest-dev.
+# GoogleTest for the Qt-free tests, from the source Debian ships in libgtest-dev, built with
+# the exceptions the tests are built with (cmake/emscripten.cmake).
 build_gtest() {
-  if [[ -f $gtest_prefix/gtest-ready ]]; then
+  local flags=-sDISABLE_EXCEPTION_CATCHING=0
+  if [[ -f $gtest_prefix/gtest-ready && $(cat "$gtest_prefix/gtest-ready") == "$flags" ]]; then
     return
   fi
+  rm -rf "$gtest_prefix" "$cache/googletest-wasm-build"
   cmake -S /usr/src/googletest -B "$cache/googletest-wasm-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS=-sDISABLE_EXCEPTION_CATCHING=0 \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$flags" \
     -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON >/dev/null
   cmake --build "$cache/googletest-wasm-build" --parallel "$jobs" >/dev/null
   cmake --install "$cache/googletest-wasm-build" >/dev/null
-  touch "$gtest_prefix/gtest-ready"
+  echo "$flags" >"$gtest_prefix/gtest-ready"
 }
 
 # The value, recalculation and state codec tests, built with emscripten and run under node.

@@ -2,16 +2,16 @@
 # `cmake --install` puts the files a web host serves in the install prefix; scripts/web.sh then
 # names them all in the service worker.
 
-# The error box and the name box wait for the user inside a handler, as on the desktop: Asyncify
-# lets the program pause there and the page go on. Qt's own link options turn exception catching
-# off (Qt is built without exceptions); the program's errors are exceptions, so it is turned back
-# on last, where it wins.
+# The program's entry points that the page calls: named here, or the linker would leave out
+# those that nothing in the program calls.
 target_link_options(brindale PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored
   -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16
   -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
 )
+# Qt's own link options turn exception catching off (Qt is built without exceptions); the
+# program's errors are exceptions, so catching is turned on again last, where it wins.
 target_link_libraries(brindale PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
 
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)

@@ -42,14 +42,19 @@ class Page {
   }
 
   async waitForSheet() {
-    await this.page.waitForFunction(() => {
-      const m = window.brindale;
-      if (!m || !m._brindale_inspect)
-        return false;
-      m._brindale_inspect();
-      const described = JSON.parse(m.brindaleInspection);
-      return described.controls && described.controls.some((c) => c.focused);
-    }, { timeout: 30000 });
+    try {
+      await this.page.waitForFunction(() => {
+        const m = window.brindale;
+        if (!m || !m.calledRun)
+          return false;
+        m._brindale_inspect();
+        const described = JSON.parse(m.brindaleInspection);
+        return described.controls !== undefined && described.controls.some((c) => c.focused);
+      }, { timeout: 30000, polling: 100 });
+    } catch (error) {
+      const status = await this.page.evaluate(() => document.getElementById('status').textContent);
+      throw new Error(`no sheet with the focus in a field (status "${status}"; ${this.problems.join('; ')})`);
+    }
     this.sheetBox = await this.canvasBox();
     this.check();
   }
@@ -136,15 +141,20 @@ class Page {
 
   async close() { await this.page.close({ runBeforeUnload: false }); }
 
-  // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet.
+  // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:
+  // from a file of the same site that starts no program.
   async forgetTheSheet() {
     await this.settle();
     await this.close();
-    const cdp = await this.browser.chromium.target().createCDPSession();
-    await cdp.send('Storage.clearDataForOrigin', {
-      origin: new URL(this.browser.address).origin, storageTypes: 'indexeddb',
-    });
-    await cdp.detach();
+    const other = await this.browser.chromium.newPage();
+    await other.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await other.evaluate(() => new Promise((resolve, reject) => {
+      const request = indexedDB.deleteDatabase('brindale');
+      request.onsuccess = resolve;
+      request.onerror = () => reject(request.error);
+      request.onblocked = () => reject(new Error('the sheet is still open'));
+    }));
+    await other.close();
   }
 
   async waitForStatus(pattern) {
@@ -214,7 +224,8 @@ class Page {
     });
   }
 
-  // An on-screen keyboard enters its characters into the focused input one at a time.
+  // An on-screen keyboard enters its characters into the focused input one at a time, and
+  // sends its keys for deleting and for Enter as keys.
   async typeOnScreenKeyboard(text) {
     const cdp = await this.page.createCDPSession();
     for (const c of text) {
@@ -222,6 +233,30 @@ class Page {
       await this.idle();
     }
     await cdp.detach();
+  }
+
+  // Notes, in the page, each write of the sheet to the storage and whether the page was
+  // hidden when it began.
+  async watchWrites() {
+    await this.page.evaluate(() => {
+      const storage = window.brindale.brindaleSheet;
+      const store = storage.store;
+      window.brindaleWrites = [];
+      storage.store = (bytes) => {
+        window.brindaleWrites.push(document.visibilityState);
+        store(bytes);
+      };
+    });
+  }
+
+  async writes() { return this.page.evaluate(() => window.brindaleWrites.slice()); }
+
+  async pressOnScreenKey(key, code) {
+    const cdp = await this.page.createCDPSession();
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
+    await cdp.detach();
+    await this.idle();
   }
 
   async canScrollTo(x, y) {
@@ -252,10 +287,18 @@ class Browser {
     return page;
   }
 
-  // Another tab to the front: the page's own is hidden.
-  async hide() {
-    const other = await this.chromium.newPage();
-    await other.bringToFront();
+  // Another tab to the front: the page's own is hidden. The tab is opened ahead, so that the
+  // hiding itself takes no time.
+  async openAnotherTab(page) {
+    this.other = await this.chromium.newPage();
+    await page.page.bringToFront();
+  }
+
+  async hide(page) {
+    if (!this.other)
+      await this.openAnotherTab(page);
+    await this.other.bringToFront();
+    await page.page.waitForFunction(() => document.visibilityState === 'hidden', { polling: 20 });
   }
 
   // The browser ends with no close of any kind, as a phone ends a discarded tab's process.

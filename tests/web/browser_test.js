@@ -118,18 +118,19 @@ test('Tab, Enter and the arrows walk the inputs; Page Up and Page Down step a fi
 test('a refused character changes nothing; a figure too large shows the error box', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    await page.clickField('a1');
-    await page.typeKeys('12x!');
+    await page.typeInto('a1', '12x!', { leave: false });
     assert.equal(control(await page.inspect(), 'a1').text, '12');
 
     await page.typeInto('a1', '1E300');
-    await page.typeInto('a2', '1E300', { leave: false });
-    await page.key('Tab');
+    // The herd's tons pass the largest double as the weight reaches 1E30.
+    await page.typeInto('a2', '1E30', { leave: false });
     const box = (await page.inspect()).box;
     assert.deepEqual(box, { title: 'brindale', text: 'Floating point overflow.' });
     await page.screenshot(path.join(artifacts, 'error-box.png'));
     await page.key('Enter');
     assert.equal((await page.inspect()).box, undefined, 'OK closes the box');
+    const focused = (await page.inspect()).controls.find((c) => c.focused);
+    assert.equal(focused && focused.name, 'a2', 'the field typed into has the keyboard again');
   });
 });
 
@@ -185,13 +186,29 @@ test('a hidden page whose browser is then killed keeps the sheet', async () => {
     for (const [field, text] of someSheet.slice(0, -1))
       await page.typeInto(field, text);
     await page.settle();
-    // The last figure is typed, the page hidden at once, and the browser killed: nothing but
-    // the hiding can have kept it.
+    await first.openAnotherTab(page);
+    await page.watchWrites();
+    // The last figure is typed and the page hidden at once, before the wait after an input
+    // is over: the hiding writes the sheet, and the browser is then killed.
     await page.typeInto('e3', '18', { leave: false });
     await first.hide(page);
+    assert.deepEqual(await page.writes(), ['hidden'], 'the sheet is written as the page is hidden');
     await first.kill();
     const again = await (await start()).open();
     assert.deepEqual(texts(await again.inspect(), Object.keys(someResults)), someResults);
+  });
+});
+
+test('a save the browser\'s storage refuses is shown in the error box', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    // The storage goes away under the page, as when the browser's data is cleared.
+    await page.page.evaluate(() => window.brindale.brindaleSheet.db.close());
+    await page.typeInto('a1', '5');
+    await page.settle();
+    assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: 'Cannot create file tempfeed.tmp.' });
+    await page.key('Enter');
+    assert.equal(control(await page.inspect(), 'a1').text, '5', 'the sheet goes on as it was');
   });
 });
 
@@ -265,16 +282,18 @@ test('on a phone a tap focuses a field, raises a digit keyboard, and what is typ
   await withProfile(async (start) => {
     const page = await (await start()).open({ phone: true });
     await page.tapField('a1');
-    const sheet = await page.inspect();
-    assert.equal(control(sheet, 'a1').focused, true);
+    assert.equal(control(await page.inspect(), 'a1').focused, true);
     assert.equal(await page.keyboardInput(), 'decimal', 'the hidden input asks for digits');
     await page.typeOnScreenKeyboard('25');
     await page.tapField('a2');
-    assert.equal(control(await page.inspect(), 'a1').text, '25');
-    await page.typeOnScreenKeyboard('1x2');
-    await page.tapField('b1');
-    assert.equal(control(await page.inspect(), 'a2').text, '12', 'the key filter refuses x');
-    assert.equal(control(await page.inspect(), 'a3').text, '0');
+    assert.equal(control(await page.inspect(), 'a1').text, '25', 'what is typed replaces the figure');
+    await page.typeOnScreenKeyboard('1x20');
+    await page.pressOnScreenKey('Backspace', 8);
+    assert.equal(control(await page.inspect(), 'a2').text, '12', 'the key filter refuses x; the key deletes');
+    await page.pressOnScreenKey('Enter', 13);
+    const sheet = await page.inspect();
+    assert.equal(control(sheet, 'b1').focused, true, 'Enter goes on to the next field');
+    assert.equal(control(sheet, 'a3').text, '0');
     // The whole sheet can be reached: the page scrolls to its far corner.
     assert.equal(await page.canScrollTo(766, 531), true);
     await page.screenshot(path.join(artifacts, 'phone.png'));
