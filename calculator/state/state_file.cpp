@@ -144,7 +144,11 @@ void removeLeftoverTemporaries(const std::string& path)
 void makeStateFolder(const std::string& directory)
 {
     for (size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
-        ::mkdir(directory.substr(0, slash).c_str(), 0700);
+        const std::string folder = directory.substr(0, slash);
+        // A folder made is a new name in its parent, kept once the parent is flushed: without
+        // that, a crash after the first save could take the folder, and the sheet in it, along.
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            flushFolderOf(folder);
         if (slash == std::string::npos)
             return;
     }
