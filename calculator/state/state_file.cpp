@@ -154,6 +154,21 @@ void makeStateFolder(const std::string& directory)
     }
 }
 
+namespace {
+
+// A former place is a courtesy: a file there that cannot be opened or read is no fault of the
+// user's sheet, and the next place is looked at.
+std::optional<std::string> readFormerFile(const std::string& path)
+{
+    try {
+        return readStateFile(path);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
 {
     if (auto bytes = readStateFile(path))
@@ -164,7 +179,8 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
     for (const std::string& former : formerFiles)
         // Another user's file in a shared directory is none of ours, not even to try opening.
         if (::lstat(former.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            return readStateFile(former);
+            if (auto bytes = readFormerFile(former))
+                return bytes;
     return std::nullopt;
 }
 
