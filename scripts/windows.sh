@@ -7,7 +7,8 @@
 #                                      whole program from the zip, and the installer's install,
 #                                      run and uninstall under Wine in a private X server
 #   bash scripts/windows.sh --qt-only  only the Windows Qt (the long part)
-#   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine
+#   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine in a
+#                                      private X server
 #
 # Qt for Windows is built once from Debian's own qt6-base source, with Debian's host Qt of the
 # same version for moc, rcc and uic, into a cache outside the tree (BRINDALE_CACHE, default
@@ -165,13 +166,14 @@ qt_free_tests() {
   # One Wine session for all the tests rather than one started, and waited for, per test. Its
   # helper processes start here, away from ctest's pipes, which they would otherwise hold open.
   # The session ends with the tests, passed or not: a server left behind would outlive the run.
-  wineserver -p
-  local status=0
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-  WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120 ||
-    status=$?
-  wineserver -k
-  return "$status"
+  # It runs in an X server of its own, where the closer's test makes its windows.
+  bash "$root/tests/e2e/with_xvfb.sh" bash -c '
+    wineserver -p
+    status=0
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    WINEPATH=$1 ctest --test-dir "$2" --output-on-failure --timeout 120 || status=$?
+    wineserver -k
+    exit "$status"' _ "$(mingw_runtime_dirs | paste -sd';')" "$dir"
 }
 
 version=$(sed -n 's/^project(Brindale VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
