@@ -92,7 +92,9 @@ void TForm1::createControls()
         QWidget* widget = nullptr;
         switch (row.kind) {
         case Kind::Field: {
-            auto* f = new TCrossEdit(this, name, separator);
+            const bool input = row.group == FieldGroup::Input;
+            auto* f = new TCrossEdit(this, name, separator,
+                                     input ? toolkit::EditUse::Typing : toolkit::EditUse::ShowingOnly);
             this->*row.field = f;
             widget = f;
             const FieldStyle style = fieldStyle(row.group);
@@ -100,7 +102,7 @@ void TForm1::createControls()
             f->storeText(row.text);
             f->setColors(toolkit::colorFromBgr(style.background), style.text);
             f->setReadOnly(row.readOnly);
-            f->setEnabled(row.group == FieldGroup::Input);
+            f->setEnabled(input);
             f->setVisible(row.group != FieldGroup::HiddenCopy);
             f->tabOrder = row.tabOrder;
             f->tabStop = row.tabStop;
@@ -110,7 +112,7 @@ void TForm1::createControls()
             f->SetColor(FieldValue::FocusColorIndex, clWhite);
             f->SetColor(FieldValue::NoFocusColorIndex, style.background);
             f->SetColor(FieldValue::ErrorColorIndex, clRed);
-            if (row.group == FieldGroup::Input)
+            if (input)
                 f->OnChange = [this] { a1Change(); };
             created.push_back(f);
             break;

@@ -74,8 +74,8 @@ Qt::Alignment qtAlignment(TAlignment a)
 
 } // namespace
 
-TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator)
-    : toolkit::Edit(form, name), FieldValue(static_cast<TextHost&>(*this), decimalSeparator)
+TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator, toolkit::EditUse use)
+    : toolkit::Edit(form, name, use), FieldValue(static_cast<TextHost&>(*this), decimalSeparator)
 {
     tabStop = true;
     setFocusPolicy(Qt::StrongFocus);

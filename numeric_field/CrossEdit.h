@@ -20,7 +20,9 @@ namespace brindale {
 class TCrossEdit : public toolkit::Edit, public TextHost, public KeyHost, public FieldValue {
     Q_OBJECT
 public:
-    TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator);
+    // A field the recalculation writes is made ShowingOnly: assistive technology reads it as a
+    // read-only result.
+    TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator, toolkit::EditUse use);
 
     // 0 means no limit.
     void SetMaxLength(int maxLength);

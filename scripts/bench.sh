@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds and runs every benchmark, as the README's performance figures were measured.
+# Builds and runs every benchmark, as the figures of docs/performance.md were measured.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test

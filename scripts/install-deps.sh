@@ -26,8 +26,9 @@ test_packages=(
   dpkg-dev file lintian desktop-file-utils appstream
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
-# The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev.
-windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64)
+# The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev; the
+# closer's test makes windows, in an X server of its own with a window manager.
+windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb openbox wmctrl)
 # The Qt-free tests built with emscripten and run under node.
 web_test_packages=(emscripten nodejs libfast-float-dev)
 web_packages=(
@@ -57,6 +58,15 @@ esac
 if [[ $1 == web ]] && ! command -v npm >/dev/null; then
   wanted+=(npm)
 fi
+
+# Each package once, where two sets name it.
+declare -A named=()
+unique=()
+for p in "${wanted[@]}"; do
+  [[ -n ${named[$p]:-} ]] || unique+=("$p")
+  named[$p]=1
+done
+wanted=("${unique[@]}")
 
 # One query for all: a package dpkg has never heard of is simply absent from the answer.
 installed=$(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${wanted[@]}" 2>/dev/null || true)

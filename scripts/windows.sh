@@ -7,7 +7,8 @@
 #                                      whole program from the zip, and the installer's install,
 #                                      run and uninstall under Wine in a private X server
 #   bash scripts/windows.sh --qt-only  only the Windows Qt (the long part)
-#   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine
+#   bash scripts/windows.sh --qt-free-tests   only the tests that need no Qt, under Wine in a
+#                                      private X server
 #
 # Qt for Windows is built once from Debian's own qt6-base source, with Debian's host Qt of the
 # same version for moc, rcc and uic, into a cache outside the tree (BRINDALE_CACHE, default
@@ -165,13 +166,14 @@ qt_free_tests() {
   # One Wine session for all the tests rather than one started, and waited for, per test. Its
   # helper processes start here, away from ctest's pipes, which they would otherwise hold open.
   # The session ends with the tests, passed or not: a server left behind would outlive the run.
-  wineserver -p
-  local status=0
-  wine cmd /c exit </dev/null >/dev/null 2>&1
-  WINEPATH=$(mingw_runtime_dirs | paste -sd';') ctest --test-dir "$dir" --output-on-failure --timeout 120 ||
-    status=$?
-  wineserver -k
-  return "$status"
+  # It runs in an X server of its own, where the closer's test makes its windows.
+  bash "$root/tests/e2e/with_xvfb.sh" bash -c '
+    wineserver -p
+    status=0
+    wine cmd /c exit </dev/null >/dev/null 2>&1
+    WINEPATH=$1 ctest --test-dir "$2" --output-on-failure --timeout 120 || status=$?
+    wineserver -k
+    exit "$status"' _ "$(mingw_runtime_dirs | paste -sd';')" "$dir"
 }
 
 version=$(sed -n 's/^project(Brindale VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
@@ -182,7 +184,7 @@ build_program() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
     -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$build" --parallel "$jobs" --target brindale
+  cmake --build "$build" --parallel "$jobs" --target brindale close-brindale
 }
 
 # The program with every DLL and plugin it loads: Qt's, and the C++ run-time of mingw.
@@ -264,9 +266,12 @@ make_installer() {
   # The picture beside the last page: our icon on white, in the only form NSIS takes.
   convert -size 164x314 xc:white "$root/calculator/packaging/icons/128.png" -gravity center -composite \
     BMP3:"${out%.exe}-side.bmp"
+  # What the installer and the uninstaller run to close a running copy; they carry it stripped.
+  x86_64-w64-mingw32-strip -o "${out%.exe}-close-brindale.exe" "$build/calculator/close-brindale.exe"
   makensis -V2 -DVERSION="$version" -DPUBLISHER="$publisher" -DCOPYRIGHT="$copyright" \
     -DFILES="${out%.exe}-files.nsh" -DICON="$root/calculator/packaging/icons/brindale.ico" \
-    -DSIDE_PICTURE="${out%.exe}-side.bmp" -DOUTFILE="$out" "$root/calculator/packaging/windows-installer.nsi"
+    -DSIDE_PICTURE="${out%.exe}-side.bmp" -DCLOSER="${out%.exe}-close-brindale.exe" -DOUTFILE="$out" \
+    "$root/calculator/packaging/windows-installer.nsi"
   log "$out: $(du -k "$out" | cut -f1) KiB"
 }
 
@@ -278,6 +283,19 @@ make_earlier_installer() {
   mkdir -p "$stage"
   echo "Brindale 0.0.1" >"$stage/former-only.txt"
   make_installer "$stage" 0.0.1 "$build/earlier/brindale-0.0.1-setup.exe" >/dev/null
+}
+
+# A stand-in for a later version, for the test of installing over a running copy: this
+# version's files, its program marked with bytes at its end (which Windows does not load), so
+# that the test can tell the program put in place from the one that ran.
+later_version=$(awk -F. -v OFS=. '{ $NF = $NF + 1; print }' <<<"$version")
+make_later_installer() {
+  local stage=$build/later/$package
+  rm -rf "$build/later"
+  mkdir -p "$build/later"
+  cp -r "$build/zip/$package" "$stage"
+  printf 'Brindale %s, a stand-in\n' "$later_version" >>"$stage/brindale.exe"
+  make_installer "$stage" "$later_version" "$build/later/brindale-$later_version-setup.exe" >/dev/null
 }
 
 # The icon and the version that Explorer shows, read back from the exe the zip holds.
@@ -336,6 +354,8 @@ if [[ $mode == test ]]; then
   wine_prefix
   bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_e2e.sh" "$zip" "$build/wine-e2e.png"
   make_earlier_installer
+  make_later_installer
   bash "$root/tests/e2e/with_xvfb.sh" bash "$root/tests/e2e/wine_install_test.sh" \
-    "$installer" "$build/earlier/brindale-0.0.1-setup.exe" "$zip" "$version"
+    "$installer" "$build/earlier/brindale-0.0.1-setup.exe" "$zip" "$version" \
+    "$build/later/brindale-$later_version-setup.exe" "$build/later/$package" "$later_version"
 fi

@@ -1,5 +1,6 @@
 #include "toolkit/edit.h"
 
+#include "toolkit/accessible_edit.h"
 #include "toolkit/error_box.h"
 #include "toolkit/form.h"
 #include "toolkit/typing_limit.h"
@@ -8,8 +9,10 @@
 
 namespace toolkit {
 
-Edit::Edit(Form* form, const QString& name) : QLineEdit(form), Control(this, name, true), form_(form)
+Edit::Edit(Form* form, const QString& name, EditUse use)
+    : QLineEdit(form), Control(this, name, true), form_(form), use_(use)
 {
+    useAccessibleShownTexts();
     setFrame(false);
     setTextMargins(0, 0, 0, 0);
     // Opaque: a changed field is repainted alone, not with the form and the column headings

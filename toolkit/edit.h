@@ -15,10 +15,17 @@ namespace toolkit {
 class Form;
 class TypingLimit;
 
+// What an edit is for: the user types into it, or it only shows what the program writes there.
+// One that only shows is read by assistive technology as read-only text that takes no focus
+// (accessible_edit.h); keeping it from focus and typing on screen is the owner's part.
+enum class EditUse { Typing, ShowingOnly };
+
 class Edit : public QLineEdit, public Control {
     Q_OBJECT
 public:
-    Edit(Form* form, const QString& name);
+    Edit(Form* form, const QString& name, EditUse use);
+
+    EditUse use() const { return use_; }
 
     const std::string& currentText() const { return text_; }
     // Shows a text without running the text-change step; the caller runs it.
@@ -40,6 +47,7 @@ private:
     void userEdited(const QString& text);
 
     Form* form_;
+    EditUse use_;
     std::string text_;
     QColor background_;
     TypingLimit* typingLimit_ = nullptr;

@@ -2,10 +2,11 @@
 ; %LOCALAPPDATA%\Programs\Brindale, with no administrator rights asked for. scripts/windows.sh
 ; makes it from the folder it packs into the zip:
 ;   makensis -DVERSION=1.0.0 -DPUBLISHER=... -DCOPYRIGHT=... -DFILES=files.nsh -DICON=brindale.ico
-;            -DSIDE_PICTURE=side.bmp -DOUTFILE=setup.exe windows-installer.nsi
+;            -DSIDE_PICTURE=side.bmp -DCLOSER=close-brindale.exe -DOUTFILE=setup.exe windows-installer.nsi
 ; FILES defines the macros INSTALL_FILES and REMOVE_FILES, one line for each file of that folder,
 ; so the uninstaller removes what was installed and nothing else. The user's sheet lives in
 ; %LOCALAPPDATA%\Brindale (formerly %TEMP%): neither the installer nor the uninstaller goes there.
+; CLOSER is close-brindale.exe (close_brindale.cpp), which both run before they touch a file.
 
 ; Debian's default stub is 32-bit, which a 64-bit Windows without its 32-bit part cannot start.
 Target amd64-unicode
@@ -47,6 +48,44 @@ VIAddVersionKey /LANG=1033 "LegalCopyright" "Copyright © ${COPYRIGHT}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+; A Brindale that runs from the folders in $R0 and $R1 (either may be empty) is asked to close as
+; the desktop asks a window to close, so that it saves its sheet, and waited for; nothing is
+; changed before it has ended. The user is asked first; in silent mode no one is. A copy that
+; does not close (it may be asking its user something) stops the run with nothing changed, and
+; a silent run then ends with status 2.
+!macro CLOSE_RUNNING_BRINDALE un
+Function ${un}CloseRunningBrindale
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\close-brindale.exe" "${CLOSER}"
+  ; "\." keeps a folder that ends in a backslash, such as a drive's root, from escaping the quote.
+  StrCpy $R2 ""
+  StrCmp $R0 "" +2
+    StrCpy $R2 '"$R0\."'
+  StrCmp $R1 "" +2
+    StrCpy $R2 '$R2 "$R1\."'
+  StrCmp $R2 "" done
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\close-brindale.exe" --check $R2' $0
+  IfErrors closing
+  StrCmp $0 0 done
+  MessageBox MB_OKCANCEL|MB_ICONINFORMATION "Brindale is open. It will be closed now, and it keeps your sheet as it closes." /SD IDOK IDOK closing
+  Abort "Brindale is open; nothing has been changed."
+closing:
+  DetailPrint "Closing Brindale"
+  ClearErrors
+  ExecWait '"$PLUGINSDIR\close-brindale.exe" $R2' $0
+  IfErrors stillOpen
+  StrCmp $0 0 done
+stillOpen:
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Brindale did not close. It may be asking you something: answer it, or close Brindale yourself, then choose Retry. Cancel stops here, with nothing changed." /SD IDCANCEL IDRETRY closing
+  SetErrorLevel 2
+  Abort "Brindale did not close; nothing has been changed."
+done:
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_BRINDALE ""
+!insertmacro CLOSE_RUNNING_BRINDALE "un."
+
 ; An earlier version is uninstalled first, in place and to the end, so that a file it had and
 ; this one has not goes too, and the list of installed apps keeps one entry.
 Function RemoveEarlierVersion
@@ -60,6 +99,10 @@ done:
 FunctionEnd
 
 Section "Brindale"
+  ; This folder, and the earlier version's, which is uninstalled below.
+  StrCpy $R0 $INSTDIR
+  ReadRegStr $R1 HKCU "${UNINSTALL_KEY}" "InstallLocation"
+  Call CloseRunningBrindale
   Call RemoveEarlierVersion
   !insertmacro INSTALL_FILES
   SetOutPath "$INSTDIR"
@@ -81,6 +124,9 @@ Section "Brindale"
 SectionEnd
 
 Section "Uninstall"
+  StrCpy $R0 $INSTDIR
+  StrCpy $R1 ""
+  Call un.CloseRunningBrindale
   !insertmacro REMOVE_FILES
   Delete "$INSTDIR\uninstall.exe"
   ; Only when empty: whatever the user put there stays.

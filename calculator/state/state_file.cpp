@@ -144,11 +144,30 @@ void removeLeftoverTemporaries(const std::string& path)
 void makeStateFolder(const std::string& directory)
 {
     for (size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
-        ::mkdir(directory.substr(0, slash).c_str(), 0700);
+        const std::string folder = directory.substr(0, slash);
+        // A folder made is a new name in its parent, kept once the parent is flushed: without
+        // that, a crash after the first save could take the folder, and the sheet in it, along.
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            flushFolderOf(folder);
         if (slash == std::string::npos)
             return;
     }
 }
+
+namespace {
+
+// A former place is a courtesy: a file there that cannot be opened or read is no fault of the
+// user's sheet, and the next place is looked at.
+std::optional<std::string> readFormerFile(const std::string& path)
+{
+    try {
+        return readStateFile(path);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
 
 std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
 {
@@ -160,7 +179,8 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
     for (const std::string& former : formerFiles)
         // Another user's file in a shared directory is none of ours, not even to try opening.
         if (::lstat(former.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid())
-            return readStateFile(former);
+            if (auto bytes = readFormerFile(former))
+                return bytes;
     return std::nullopt;
 }
 

@@ -43,8 +43,9 @@ struct StateLocation {
 };
 StateLocation stateLocation();
 
-// Creates the directory and any missing parent, each owner-only. A failure shows later,
-// when the file cannot be created.
+// Creates the directory and any missing parent, each owner-only, and puts each one made on disk
+// at once (on POSIX the folder that holds it is flushed). A failure shows later, when the file
+// cannot be created.
 void makeStateFolder(const std::string& directory);
 
 // The directory followed by the platform's separator and the file name.

@@ -236,6 +236,21 @@ std::optional<std::string> readStateFile(const std::string& path)
     return bytes;
 }
 
+namespace {
+
+// A former place is a courtesy: a file there that cannot be opened or read is no fault of the
+// user's sheet, and the next place is looked at.
+std::optional<std::string> readFormerFile(const std::string& path)
+{
+    try {
+        return readStateFile(path);
+    } catch (const std::runtime_error&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 std::optional<std::string> readStateFile(const std::string& path, const std::vector<std::string>& formerFiles)
 {
     if (auto bytes = readStateFile(path))
@@ -244,7 +259,7 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
     if (::GetFileAttributesW(wide(path).c_str()) != INVALID_FILE_ATTRIBUTES || !isMissing(::GetLastError()))
         return std::nullopt;
     for (const std::string& former : formerFiles)
-        if (auto bytes = readStateFile(former))
+        if (auto bytes = readFormerFile(former))
             return bytes;
     return std::nullopt;
 }

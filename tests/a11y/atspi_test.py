@@ -143,20 +143,23 @@ class ThroughTheAccessibilityBus(unittest.TestCase):
         self.assertNotIn("", names)
         self.assertEqual(len(set(names)), len(names), "no two fields share a name")
 
-        # A result says so, and takes no typing: it is not sensitive. An input is, and is not
-        # read-only.
+        # A result says so, and is read as one: read-only, not editable, not focusable, not
+        # sensitive. An input is editable and focusable, and not read-only.
         numbers = [f for f in fields if not has_state(f, Atspi.StateType.MULTI_LINE)]
         self.assertEqual(len(numbers), 71)
         results = [f for f in numbers if f.get_description().startswith("Read-only result")]
         self.assertEqual(len(results), 31)
         for f in numbers:
             typed_into = f not in results
-            self.assertEqual(has_state(f, Atspi.StateType.SENSITIVE), typed_into, f.get_name())
-            self.assertEqual(has_state(f, Atspi.StateType.ENABLED), typed_into, f.get_name())
             if typed_into:
                 self.assertTrue(f.get_description().startswith("Input, "), f.get_name())
-                self.assertTrue(has_state(f, Atspi.StateType.EDITABLE), f.get_name())
-                self.assertFalse(has_state(f, Atspi.StateType.READ_ONLY), f.get_name())
+            for state in (Atspi.StateType.SENSITIVE, Atspi.StateType.ENABLED, Atspi.StateType.EDITABLE,
+                          Atspi.StateType.FOCUSABLE):
+                self.assertEqual(has_state(f, state), typed_into, f"{f.get_name()}: {state.value_nick}")
+            self.assertEqual(has_state(f, Atspi.StateType.READ_ONLY), not typed_into,
+                             f"{f.get_name()}: read-only")
+            # The figure is read as the field's text, a result's as an input's.
+            self.assertRegex(Atspi.Text.get_text(f, 0, -1), r"^-?[0-9]+(\.[0-9]+)?$", f.get_name())
         for note in (f for f in fields if has_state(f, Atspi.StateType.MULTI_LINE)):
             self.assertTrue(has_state(note, Atspi.StateType.READ_ONLY), note.get_name())
 

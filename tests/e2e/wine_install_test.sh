@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # The Windows installer as a user and an administrator meet it, under Wine in the X server
 # with_xvfb.sh gives: an earlier version installed silently, this one over it, the program run
-# from where it was installed (wine_e2e.sh), and a silent uninstall. The user's sheet must
-# outlive all of it, in the folder the program keeps it in and in the former one.
+# from where it was installed (wine_e2e.sh), a later version installed silently while the
+# program runs, an install that stops because the program will not close, and a silent
+# uninstall while the program runs. The user's sheet must outlive all of it, in the folder the
+# program keeps it in and in the former one, and a running program must close with it saved.
 #   usage: with_xvfb.sh wine_install_test.sh <setup.exe> <earlier-setup.exe> <zip> <version>
+#            <later-setup.exe> <later-folder> <later-version>
 # The earlier installer holds a file this version has not (former-only.txt); the zip is the
-# portable form of this version, which the installed folder must hold file for file.
+# portable form of this version, which the installed folder must hold file for file; the later
+# installer was made from <later-folder>, whose program differs from this version's.
 # WINEPREFIX names a prefix that wineboot has made.
 set -euo pipefail
 setup=$(realpath "$1")
 earlier_setup=$(realpath "$2")
 zip=$(realpath "$3")
 version=$4
+later_setup=$(realpath "$5")
+later_folder=$(realpath "$6")
+later_version=$7
 here=$(dirname "$(realpath "$0")")
 unset QT_QPA_PLATFORM
 export WINEDEBUG=-all
@@ -79,8 +86,9 @@ work=$(mktemp -d /tmp/brindale-wine-install.XXXXXX)
 sheets=("$(unix_path "$local_app_data\\Brindale\\tempfeed.tmp")" "$(unix_path "$temp\\tempfeed.tmp")")
 cleanup() {
   local i
+  [[ -n $pid ]] && kill "$pid" 2>/dev/null
   for i in "${!sheets[@]}"; do
-    rm -f "${sheets[$i]}"
+    rm -rf "${sheets[$i]}"
     [[ -f $work/kept$i ]] && mv "$work/kept$i" "${sheets[$i]}"
   done
   rm -rf "$work"
@@ -89,8 +97,42 @@ trap cleanup EXIT
 
 silently() {
   wine "$@" /S </dev/null >/dev/null 2>&1 || fail "$(basename "$1") /S ended with status $?"
-  # The uninstaller hands over to a copy of itself and returns at once: wait for every process.
-  wineserver -w
+  # The uninstaller hands over to a copy of itself and returns at once: wait for every process,
+  # a program it failed to close among them, which must not hang the test.
+  timeout 120 wineserver -w || fail "a Wine process still runs two minutes after $(basename "$1") /S"
+}
+
+# The installed program, started as the user starts it, with its window up and active.
+pid=
+window=
+start_program() {
+  xdotool mousemove 0 0 # a pointer resting where a field will appear would give it the focus
+  wine "$install_unix/brindale.exe" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  window=$(timeout 120 xdotool search --sync --onlyvisible --name '^Brindale$' | head -n1) ||
+    fail "the installed program's window did not appear"
+  xdotool windowactivate --sync "$window"
+  for _ in $(seq 200); do
+    [[ $(xdotool getactivewindow) == "$window" ]] && return 0
+    sleep 0.1
+  done
+  fail "the installed program's window does not take the focus"
+}
+running() { [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null; }
+# Types a figure into a1 (the focus starts in Intake: two fields on), and leaves the field.
+type_a1() {
+  xdotool key --clearmodifiers Tab Tab
+  xdotool type --delay 40 "$1"
+  xdotool key --clearmodifiers Tab
+}
+# Record 3 of the sheet, a1 (51 little-endian doubles).
+saved_a1() { od -A n -t f8 -j 16 -N 8 "${sheets[0]}" | tr -d ' '; }
+# Every installed file with its checksum, and the uninstall entry: what an install may change.
+installed_state() {
+  (cd "$install_unix" && find . -type f -exec md5sum {} + | sort)
+  read_entry
+  echo "$registered"
+  if [[ -f $shortcut ]]; then echo "shortcut"; fi
 }
 
 echo "a copy left by an earlier run is removed"
@@ -109,18 +151,23 @@ read_entry
 
 # Stand-ins for the sheet, put in place around the installs and the uninstall; the end-to-end
 # run in between keeps a sheet of its own and must not meet them.
+# Both sheets, or those whose indices are given.
 put_sheets() {
-  local i
-  for i in "${!sheets[@]}"; do
+  local i indices=("$@")
+  ((${#indices[@]})) || indices=("${!sheets[@]}")
+  for i in "${indices[@]}"; do
     mkdir -p "$(dirname "${sheets[$i]}")"
     head -c 408 /dev/urandom >"${sheets[$i]}"
     cp "${sheets[$i]}" "$work/sheet$i"
   done
 }
 take_sheets() {
-  local i
-  for i in "${!sheets[@]}"; do
-    cmp -s "${sheets[$i]}" "$work/sheet$i" || fail "$1 changed or removed the sheet ${sheets[$i]}"
+  local what=$1 i
+  shift
+  local indices=("$@")
+  ((${#indices[@]})) || indices=("${!sheets[@]}")
+  for i in "${indices[@]}"; do
+    cmp -s "${sheets[$i]}" "$work/sheet$i" || fail "$what changed or removed the sheet ${sheets[$i]}"
     rm "${sheets[$i]}"
   done
 }
@@ -160,13 +207,57 @@ on_disk_kib=$(du -sk "$install_unix" | cut -f1)
 echo "the installed program passes the end-to-end test"
 bash "$here/wine_e2e.sh" "$install_unix/brindale.exe"
 
-echo "a silent uninstall removes the program and keeps the sheet"
-put_sheets
+# The program runs while a later version is installed over it: the installer closes it as the
+# desktop would, so it saves its sheet, and only then replaces its files.
+echo "a later version installs silently while the program runs: the program closes, keeps its sheet, and is replaced"
+start_program
+type_a1 40
+silently "$later_setup"
+! running || fail "the program still runs after the later version was installed"
+pid=
+[[ $(saved_a1) == 40 ]] || fail "the sheet holds a1 = $(saved_a1), not the 40 typed before the install"
+(cd "$later_folder" && find . -type f | sed 's|^\./||' | sort) >"$work/later"
+(cd "$install_unix" && find . -type f ! -name uninstall.exe | sed 's|^\./||' | sort) >"$work/installed"
+diff -u "$work/later" "$work/installed" >&2 || fail "the installed files are not those of the later version"
+while read -r file; do
+  cmp -s "$later_folder/$file" "$install_unix/$file" || fail "$file was not replaced by the later version's"
+done <"$work/later"
+read_entry
+[[ $(entry DisplayVersion) == "$later_version" ]] || fail "the uninstall entry has version \"$(entry DisplayVersion)\""
+
+# Saving fails while a folder holds the sheet's name, and the program asks its user what to do
+# rather than close: the install must stop, change nothing, and say so with its exit status.
+echo "a copy that will not close stops a silent install, and nothing is changed"
+rm -f "${sheets[0]}"
+mkdir "${sheets[0]}"
+start_program
+installed_state >"$work/before"
+status=0
+wine "$setup" /S </dev/null >/dev/null 2>&1 || status=$?
+((status != 0)) || fail "the silent install over a program that will not close ended with status 0"
+running || fail "the program that would not close has ended"
+installed_state >"$work/after"
+diff -u "$work/before" "$work/after" >&2 || fail "the install that stopped changed the installation"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+pid=
+timeout 60 wineserver -w || true
+rmdir "${sheets[0]}"
+echo "  the installer ended with status $status"
+
+echo "a silent uninstall while the program runs closes it with its sheet kept, removes the program, and keeps the sheet in TEMP"
+start_program
+type_a1 7
+put_sheets 1
 silently "$install_unix/uninstall.exe"
+! running || fail "the program still runs after the uninstall"
+pid=
+[[ $(saved_a1) == 7 ]] || fail "the sheet holds a1 = $(saved_a1), not the 7 typed before the uninstall"
 [[ ! -e $install_unix ]] || fail "left in $install_windows: $(cd "$install_unix" && find . | tr '\n' ' ')"
 [[ ! -e $shortcut ]] || fail "the Start-menu entry outlived the uninstall"
 read_entry
 [[ -z $(entry DisplayName) ]] || fail "the uninstall entry outlived the uninstall"
-take_sheets "uninstalling"
+take_sheets "uninstalling" 1
+rm -f "${sheets[0]}"
 
 echo "PASS"

@@ -119,6 +119,30 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsBlockRowAndColumn)
     EXPECT_EQ(description(sheet->a3), "Read-only result, whole number");
 }
 
+// A result is read as read-only text that takes no focus, its figure its text; an input as an
+// edit box. The widgets themselves are as they were: a result is disabled, an input is not.
+TEST_F(Accessibility, ResultsReadAsReadOnlyTextAndInputsAsEditBoxes)
+{
+    sheet->a1->SetText("40");
+    sheet->a2->SetText("1000");
+    for (TCrossEdit* f : sheet->fields()) {
+        const bool input = isInput(f);
+        const QAccessible::State state = interfaceOf(f)->state();
+        const std::string what = f->name().toStdString();
+        EXPECT_EQ(state.editable, input) << what;
+        EXPECT_EQ(state.readOnly, !input) << what;
+        EXPECT_EQ(state.focusable, input) << what;
+        EXPECT_EQ(state.disabled, !input) << what;
+        EXPECT_EQ(f->isEnabled(), input) << what;
+        QAccessibleTextInterface* shown = interfaceOf(f)->textInterface();
+        ASSERT_NE(shown, nullptr) << what;
+        EXPECT_EQ(shown->text(0, shown->characterCount()).toStdString(), text(f)) << what;
+    }
+    EXPECT_EQ(text(sheet->a4), "113.5") << "40 head x 1000 lbs x 2.5 % x 227 days / 2000";
+    EXPECT_EQ(interfaceOf(sheet->a4)->text(QAccessible::Value), "113.5");
+    EXPECT_EQ(interfaceOf(sheet->a4)->textInterface()->text(0, -1), "113.5");
+}
+
 TEST_F(Accessibility, RenamingARowRenamesItsFieldsAndItsLabel)
 {
     EXPECT_EQ(name(sheet->Label3), "Current Head On-Hand, row 1 name: none");

@@ -1,5 +1,6 @@
-// A save, recorded call by call, and every state of the folder that a crash during it or just
-// after it could leave (crash_states.h), each loaded as the program loads it at its next start.
+// A start and a save, recorded call by call, and every state of the folders that a crash during
+// them or just after could leave (crash_states.h), each loaded as the program loads it at its
+// next start.
 // Whenever the crash comes, the next start must find the last sheet or the new one, never
 // neither and never a mix; once the save has returned, the new one. A file that failed to load
 // is never lost: it stays at its name or is set aside as <name>.bad.
@@ -74,6 +75,7 @@ struct Scenario {
     std::optional<std::string> onDisk; // the file at the path before the save
     bool loadFailed;                   // it failed to load, so the save sets it aside first
     FolderFiles others;                // more files in the folder
+    const char* folder = "";           // the sheet's folder under the top one, made at start
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.name; }
@@ -84,6 +86,9 @@ const Scenario kScenarios[] = {
     {"ReplacingTheLastSheet", kLastSheet, false, {{"tempfeed.tmp.k1LLd0", "half"}}},
     // With a file set aside at an earlier failed start, which the set-aside replaces.
     {"FirstSaveAfterAFailedLoad", kUnloadable, true, {{"tempfeed.tmp.bad", "earlier"}}},
+    // The very first start: neither the sheet's folder nor the one that holds it is there yet,
+    // as ~/.local/state/brindale on a new account.
+    {"FirstSaveWithNoFolder", std::nullopt, false, {}, "state/brindale"},
 };
 
 struct Verdict {
@@ -97,27 +102,36 @@ class CrashStates : public ::testing::TestWithParam<Scenario> {
 protected:
     void SetUp() override
     {
-        for (fs::path* dir : {&folder, &scratch}) {
+        for (fs::path* dir : {&top, &scratch}) {
             char pattern[] = "/tmp/brindale-crash-XXXXXX";
             ASSERT_NE(::mkdtemp(pattern), nullptr);
             *dir = fs::canonical(pattern);
         }
-        path = stateFilePath(folder.string());
+        folder = sheetFolder(top);
+        path = stateFilePath(folder);
         if (GetParam().onDisk)
             test::put(path, *GetParam().onDisk);
         for (const auto& [name, bytes] : GetParam().others)
-            test::put(folder / name, bytes);
+            test::put(fs::path(folder) / name, bytes);
     }
     void TearDown() override
     {
-        fs::remove_all(folder);
+        fs::remove_all(top);
         fs::remove_all(scratch);
     }
 
-    // The save as the window makes it when it closes.
+    std::string sheetFolder(const fs::path& under) const
+    {
+        return *GetParam().folder ? (under / GetParam().folder).string() : under.string();
+    }
+
+    // The program's own folder made at start, and the save as the window makes it when it
+    // closes (the folder made again first, in case it went meanwhile).
     Recording recordSave() const
     {
-        return test::recordFileCalls(folder.string(), [this] {
+        return test::recordFileCalls(top.string(), [this] {
+            makeStateFolder(folder);
+            makeStateFolder(folder);
             if (GetParam().loadFailed)
                 setAsideUnreadable(path);
             writeStateFile(path, test::image(kNewSheet));
@@ -130,7 +144,7 @@ protected:
         const Scenario& s = GetParam();
         const auto last = decoded(s.onDisk);
         const auto next = decoded(kNewSheet);
-        const std::string scratchFile = stateFilePath(scratch.string());
+        const std::string scratchFile = stateFilePath(sheetFolder(scratch));
         Verdict verdict;
         // What the scratch folder holds: only the differences are written, each file anew (ext4
         // starts writing a file out at once when it is cut to nothing and written again).
@@ -142,8 +156,10 @@ protected:
                     fs::remove(scratch / name);
             }
             for (const auto& [name, bytes] : state.files)
-                if (auto was = laidOut.find(name); was == laidOut.end() || was->second != bytes)
+                if (auto was = laidOut.find(name); was == laidOut.end() || was->second != bytes) {
+                    fs::create_directories((scratch / name).parent_path());
                     test::put(scratch / name, bytes);
+                }
             laidOut = state.files;
             const auto atPath = restored(scratchFile);
             const bool unloadableKept = !s.loadFailed || same(restored(scratchFile + ".bad"), last);
@@ -164,8 +180,9 @@ protected:
         return verdict;
     }
 
-    fs::path folder;
+    fs::path top; // the recorded folder, which holds the sheet's
     fs::path scratch;
+    std::string folder;
     std::string path;
 };
 
@@ -177,7 +194,9 @@ TEST_P(CrashStates, EveryStateHoldsTheLastSheetOrTheNewOne)
     test::FolderImage everything = recording.before;
     for (const FileCall& call : recording.calls)
         test::apply(everything, call);
-    ASSERT_EQ(everything.files(), test::readFolder(folder.string())) << "the save made a change that was not recorded";
+    const test::FolderImage real = test::readTree(top.string());
+    ASSERT_EQ(everything.files(), real.files()) << "the save made a change that was not recorded";
+    ASSERT_EQ(everything.folders, real.folders) << "a folder was made that was not recorded";
 
     const Verdict verdict = checkEveryState(recording, recording.calls);
     std::cout << "[ crashes  ] " << GetParam().name << ": " << recording.calls.size() << " calls, " << verdict.states
@@ -186,8 +205,8 @@ TEST_P(CrashStates, EveryStateHoldsTheLastSheetOrTheNewOne)
                                     << " states lose or mix the sheet, among them:" << verdict.firstFailures;
 }
 
-// The test above is only as good as its model: without any one of the save's flushes, some
-// state must lose the sheet.
+// The test above is only as good as its model: without any one of the flushes of the start and
+// the save, some state must lose the sheet.
 TEST_P(CrashStates, EachFlushOfTheSaveIsNeeded)
 {
     const Recording recording = recordSave();

@@ -9,14 +9,16 @@ namespace {
 
 using Kind = FileCall::Kind;
 
-// A file's bytes are on disk once the file is flushed; its names once the folder is.
+// A file's bytes are on disk once the file is flushed; a change of names once the folder that
+// holds the names is.
 bool flushedLater(const std::vector<FileCall>& calls, size_t call, size_t made)
 {
     const FileCall& c = calls[call];
     const bool ofBytes = c.kind == Kind::Write || c.kind == Kind::Truncate;
     for (size_t later = call + 1; later < made; ++later) {
         const FileCall& f = calls[later];
-        if (ofBytes ? f.kind == Kind::FlushFile && f.file == c.file : f.kind == Kind::FlushFolder)
+        if (ofBytes ? f.kind == Kind::FlushFile && f.file == c.file
+                    : f.kind == Kind::FlushFolder && f.folder == c.folder)
             return true;
     }
     return false;
@@ -66,6 +68,9 @@ void apply(FolderImage& folder, const FileCall& call, Fate fate)
     case Kind::Create:
         folder.names[call.name] = call.file;
         folder.contents[call.file].clear();
+        break;
+    case Kind::MakeFolder:
+        folder.folders.insert(call.name);
         break;
     case Kind::Write: {
         std::string& bytes = folder.contents[call.file];

@@ -5,8 +5,9 @@
 //   crash after the code returned, before the system wrote anything more);
 // - a write not yet flushed (fsync or fdatasync of its file later among the calls made) may be
 //   missing, cut short at any byte, or there in length with zeros for bytes;
-// - a change of names (a file made, renamed or removed) not yet flushed by an fsync of the
-//   folder may be undone, each one on its own, in any combination;
+// - a change of names (a file or folder made, a file renamed or removed) not yet flushed by an
+//   fsync of the folder that holds the names may be undone, each one on its own, in any
+//   combination; a folder whose making is undone takes everything in it along;
 // - a rename is never half made: the new name holds the old file or the new one, as every
 //   journaling file system keeps it.
 //

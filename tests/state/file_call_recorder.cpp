@@ -52,7 +52,7 @@ public:
     {
     }
 
-    // The name a path has in the folder; empty for the folder itself; nothing when elsewhere.
+    // The name a path has under the folder; empty for the folder itself; nothing when elsewhere.
     std::optional<std::string> nameOf(int dirfd, const char* path) const
     {
         std::string full = path;
@@ -71,27 +71,32 @@ public:
         full = tidy(full);
         if (full == folder_)
             return std::string();
-        const size_t slash = full.find_last_of('/');
-        if (full.substr(0, slash) != folder_)
+        if (full.compare(0, folder_.size() + 1, folder_ + "/") != 0)
             return std::nullopt;
-        return full.substr(slash + 1);
+        return full.substr(folder_.size() + 1);
     }
 
     void opened(int fd, const std::string& name, bool created, bool truncated)
     {
-        if (name.empty()) {
-            descriptors_[fd] = {true, -1, "folder"};
-            note({.kind = Kind::Other, .text = "open(folder) = " + std::to_string(fd)});
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            const std::string shown = (name.empty() ? std::string(".") : name) + "/";
+            descriptors_[fd] = {true, -1, name, shown};
+            note({.kind = Kind::Other, .text = "open(" + shown + ") = " + std::to_string(fd)});
             return;
         }
         if (created) {
-            note({.kind = Kind::Create, .file = nextFile_++, .name = name, .text = "create " + name});
+            note({.kind = Kind::Create,
+                  .file = nextFile_++,
+                  .folder = parentOf(name),
+                  .name = name,
+                  .text = "create " + name});
         } else if (!now_.names.count(name)) {
             gap("opened " + name + ", which it did not see made");
             return;
         }
         const int file = now_.names.at(name);
-        descriptors_[fd] = {false, file, name};
+        descriptors_[fd] = {false, file, name, name};
         if (truncated && !created)
             note({.kind = Kind::Truncate, .file = file, .length = 0, .text = "truncate " + name});
     }
@@ -105,7 +110,7 @@ public:
               .file = d->second.file,
               .offset = static_cast<size_t>(at),
               .bytes = std::string(static_cast<const char*>(data), static_cast<size_t>(n)),
-              .text = "write(" + d->second.name + ", " + std::to_string(n) + " bytes at " + std::to_string(at) + ")"});
+              .text = "write(" + d->second.shown + ", " + std::to_string(n) + " bytes at " + std::to_string(at) + ")"});
     }
 
     void truncated(int fd, off_t length)
@@ -115,7 +120,7 @@ public:
             note({.kind = Kind::Truncate,
                   .file = d->second.file,
                   .length = static_cast<size_t>(length),
-                  .text = "ftruncate(" + d->second.name + ", " + std::to_string(length) + ")"});
+                  .text = "ftruncate(" + d->second.shown + ", " + std::to_string(length) + ")"});
     }
 
     void flushed(int fd, const char* how)
@@ -123,22 +128,26 @@ public:
         const auto d = descriptors_.find(fd);
         if (d == descriptors_.end())
             return;
+        const std::string text = std::string(how) + "(" + d->second.shown + ")";
         if (d->second.folder)
-            note({.kind = Kind::FlushFolder, .text = std::string(how) + "(folder)"});
+            note({.kind = Kind::FlushFolder, .folder = d->second.name, .text = text});
         else
-            note({.kind = Kind::FlushFile, .file = d->second.file, .text = std::string(how) + "(" + d->second.name + ")"});
+            note({.kind = Kind::FlushFile, .file = d->second.file, .text = text});
     }
 
     void renamed(const std::optional<std::string>& from, const std::optional<std::string>& to)
     {
         if (!from && !to)
             return;
-        if (!from || !to || from->empty() || to->empty() || !now_.names.count(*from)) {
+        // A rename between two folders changes the names of both, which the model does not know.
+        if (!from || !to || from->empty() || to->empty() || !now_.names.count(*from) ||
+            parentOf(*from) != parentOf(*to)) {
             gap("a rename from " + from.value_or("elsewhere") + " to " + to.value_or("elsewhere"));
             return;
         }
         note({.kind = Kind::Rename,
               .file = now_.names.at(*from),
+              .folder = parentOf(*to),
               .name = *from,
               .newName = *to,
               .text = "rename(" + *from + " -> " + *to + ")"});
@@ -147,7 +156,12 @@ public:
     void removed(const std::string& name)
     {
         if (now_.names.count(name))
-            note({.kind = Kind::Remove, .name = name, .text = "unlink(" + name + ")"});
+            note({.kind = Kind::Remove, .folder = parentOf(name), .name = name, .text = "unlink(" + name + ")"});
+    }
+
+    void madeFolder(const std::string& name)
+    {
+        note({.kind = Kind::MakeFolder, .folder = parentOf(name), .name = name, .text = "mkdir(" + name + ")"});
     }
 
     void closed(int fd)
@@ -155,7 +169,7 @@ public:
         const auto d = descriptors_.find(fd);
         if (d == descriptors_.end())
             return;
-        note({.kind = Kind::Other, .text = "close(" + d->second.name + ")"});
+        note({.kind = Kind::Other, .text = "close(" + d->second.shown + ")"});
         descriptors_.erase(d);
     }
 
@@ -166,7 +180,8 @@ private:
     struct Descriptor {
         bool folder;
         int file;
-        std::string name;
+        std::string name;  // under the recorded folder
+        std::string shown; // in messages: a folder ends in a slash
     };
 
     void note(FileCall call)
@@ -250,6 +265,15 @@ ssize_t writeAt(Real real, int fd, const void* data, size_t size, std::optional<
     return n;
 }
 
+int makeFolderIn(int (*real)(int, const char*, mode_t), int dirfd, const char* path, mode_t mode)
+{
+    const int result = real(dirfd, path, mode);
+    if (result == 0 && recording)
+        if (const auto name = recording->nameOf(dirfd, path); name && !name->empty())
+            recording->madeFolder(*name);
+    return result;
+}
+
 int flush(int (*real)(int), int fd, const char* how)
 {
     const int result = real(fd);
@@ -277,6 +301,12 @@ int realRenameat2(int fromDir, const char* from, int toDir, const char* to, unsi
     return real(fromDir, from, toDir, to, flags);
 }
 
+int realMkdirat(int dirfd, const char* path, mode_t mode)
+{
+    static const auto real = next<int (*)(int, const char*, mode_t)>("mkdirat");
+    return real(dirfd, path, mode);
+}
+
 int realUnlinkat(int dirfd, const char* path, int flags)
 {
     static const auto real = next<int (*)(int, const char*, int)>("unlinkat");
@@ -288,11 +318,7 @@ int realUnlinkat(int dirfd, const char* path, int flags)
 Recording recordFileCalls(const std::string& folder, const std::function<void()>& run)
 {
     Recording result;
-    int file = 0;
-    for (const auto& [name, bytes] : readFolder(folder)) {
-        result.before.names[name] = file;
-        result.before.contents[file++] = bytes;
-    }
+    result.before = readTree(folder);
     Recorder recorder(folder, result.before);
     recording = &recorder;
     struct Stop {
@@ -306,21 +332,42 @@ Recording recordFileCalls(const std::string& folder, const std::function<void()>
     return result;
 }
 
-FolderFiles readFolder(const std::string& folder)
+namespace {
+
+void readInto(FolderImage& image, const std::string& top, const std::string& under)
 {
-    FolderFiles files;
-    DIR* dir = ::opendir(folder.c_str());
+    const std::string path = under.empty() ? top : top + "/" + under;
+    DIR* dir = ::opendir(path.c_str());
     if (!dir)
-        throw std::runtime_error("cannot list " + folder);
+        throw std::runtime_error("cannot list " + path);
     while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string relative = under.empty() ? name : under + "/" + name;
         struct stat st {};
-        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) {
-            std::ifstream in(folder + "/" + entry->d_name, std::ios::binary);
-            files[entry->d_name] = std::string(std::istreambuf_iterator<char>(in), {});
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            image.folders.insert(relative);
+            readInto(image, top, relative);
+        } else if (S_ISREG(st.st_mode)) {
+            std::ifstream in(top + "/" + relative, std::ios::binary);
+            const int file = static_cast<int>(image.contents.size());
+            image.names[relative] = file;
+            image.contents[file] = std::string(std::istreambuf_iterator<char>(in), {});
         }
     }
     ::closedir(dir);
-    return files;
+}
+
+} // namespace
+
+FolderImage readTree(const std::string& folder)
+{
+    FolderImage image;
+    readInto(image, tidy(folder), "");
+    return image;
 }
 
 } // namespace brindale::test
@@ -429,6 +476,16 @@ int renameat(int fromDir, const char* from, int toDir, const char* to) noexcept
 int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned flags) noexcept
 {
     return renameIn(realRenameat2, fromDir, from, toDir, to, flags);
+}
+
+int mkdir(const char* path, mode_t mode) noexcept
+{
+    return makeFolderIn(realMkdirat, AT_FDCWD, path, mode);
+}
+
+int mkdirat(int dirfd, const char* path, mode_t mode) noexcept
+{
+    return makeFolderIn(realMkdirat, dirfd, path, mode);
 }
 
 int unlink(const char* path) noexcept

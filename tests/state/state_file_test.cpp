@@ -254,6 +254,32 @@ TEST_F(StateFile, AnEmptyNewPlaceLoadsTheSheetFromWhereItWasBefore)
     }
 }
 
+// A former place is a courtesy: a file there that cannot be opened or read is no fault of the
+// user's sheet, and is passed over for the next place as a link there is.
+TEST_F(StateFile, AFormerFileThatCannotBeOpenedOrReadIsPassedOver)
+{
+    const fs::path large = dir / "large.tmp", closed = dir / "closed.tmp", last = dir / "last.tmp";
+    put(large, std::string(kMaxStateFileSize + 1, 'x'));
+    std::vector<std::string> former = {large.string()};
+    if (::geteuid() != 0) { // root opens any file whatever its mode
+        put(closed, "mode 000");
+        ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+        former.push_back(closed.string());
+    }
+    former.push_back(last.string());
+    for (const std::string& f : former) {
+        if (f != last.string()) {
+            EXPECT_NE(errorOf([&] { (void)readStateFile(f); }), "") << f << " is read as the user's sheet would be";
+        }
+    }
+
+    std::optional<std::string> found;
+    EXPECT_EQ(errorOf([&] { found = readStateFile(path, former); }), "");
+    EXPECT_FALSE(found.has_value());
+    put(last, "sheet");
+    EXPECT_EQ(readStateFile(path, former).value(), "sheet");
+}
+
 TEST_F(StateFile, AnUnreadableFileIsSetAsideByRenameReplacingAnEarlierOne)
 {
     setAsideUnreadable(path); // nothing there: nothing to do

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,30 @@ TEST_F(StateFile, AnEmptyPlaceLoadsTheFirstFormerPlainFile)
     fs::remove(native());
     put(native(), "new sheet");
     EXPECT_EQ(readStateFile(path, former).value(), "new sheet");
+}
+
+// A former place is a courtesy: a file there that cannot be opened (in the shared C:\TEMP,
+// another user's, or one another program holds) or read is no fault of the user's sheet, and is
+// passed over for the next place as a link there is.
+TEST_F(StateFile, AFormerFileThatCannotBeOpenedOrReadIsPassedOver)
+{
+    const fs::path held = dir / L"held.tmp", large = dir / L"large.tmp", last = dir / L"last.tmp";
+    put(held, "another user's sheet");
+    put(large, std::string(kMaxStateFileSize + 1, 'x'));
+    // Held open with no sharing at all, the file cannot be opened, as another user's cannot.
+    HANDLE holder =
+        ::CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(errorOf([&] { (void)readStateFile(utf8(held)); }), messages::cannotOpenFile(utf8(held)))
+        << "read as the user's own sheet would be";
+
+    const std::vector<std::string> former = {utf8(held), utf8(large), utf8(last)};
+    std::optional<std::string> found;
+    EXPECT_EQ(errorOf([&] { found = readStateFile(path, former); }), "");
+    EXPECT_FALSE(found.has_value());
+    put(last, "sheet");
+    EXPECT_EQ(readStateFile(path, former).value(), "sheet");
+    ::CloseHandle(holder);
 }
 
 } // namespace
