@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The page's figures: what a first visit transfers, the files as served and gzip-compressed as a
+# web host sends them, the time to the sheet painted on a first and a later visit, and a key's
+# time to the screen. Usage: bench/web_bench.sh [RUNS]   (after bash scripts/web.sh)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+page=build-web
+tools=${BRINDALE_CACHE:-$HOME/.cache/brindale}/web-test-tools
+[[ -f $page/brindale.wasm ]] || { echo "web_bench.sh: no $page; run bash scripts/web.sh first" >&2; exit 1; }
+[[ -d $tools/node_modules ]] || { echo "web_bench.sh: no $tools; run bash scripts/web.sh --test first" >&2; exit 1; }
+
+echo "file sizes, as served and gzip -6 (what a host that compresses sends):"
+total=0
+total_gz=0
+while read -r f; do
+  size=$(stat -c %s "$page/$f")
+  gz=$(gzip -6c "$page/$f" | wc -c)
+  printf '  %-24s %10d %10d\n' "$f" "$size" "$gz"
+  total=$((total + size))
+  total_gz=$((total_gz + gz))
+done < <(cd "$page" && find . -type f | sed 's|^\./||' | sort)
+printf '  %-24s %10d %10d\n' "all" "$total" "$total_gz"
+
+scratch=$(mktemp -d)
+python3 scripts/serve-web.py "$page" 0 >"$scratch/address" &
+server=$!
+trap 'kill $server; rm -rf "$scratch"' EXIT
+until [[ -s $scratch/address ]]; do sleep 0.1; done
+NODE_PATH=$tools/node_modules node bench/web_bench.js "$(head -n1 "$scratch/address")" "${1:-5}"
