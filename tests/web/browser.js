@@ -259,6 +259,16 @@ class Page {
     await this.idle();
   }
 
+  async turnPhone() {
+    const { width, height } = phone.viewport;
+    await this.page.setViewport({ ...phone.viewport, width: height, height: width, isLandscape: true });
+    await this.idle();
+  }
+
+  async fitsTheWidth() {
+    return this.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+  }
+
   async canScrollTo(x, y) {
     return this.page.evaluate((right, bottom) => {
       window.scrollTo(right, bottom);

@@ -297,6 +297,9 @@ test('on a phone a tap focuses a field, raises a digit keyboard, and what is typ
     // The whole sheet can be reached: the page scrolls to its far corner.
     assert.equal(await page.canScrollTo(766, 531), true);
     await page.screenshot(path.join(artifacts, 'phone.png'));
+    // Turned to landscape, the sheet fits the width.
+    await page.turnPhone();
+    assert.equal(await page.fitsTheWidth(), true, 'no scrolling sideways in landscape');
   });
 });
 
