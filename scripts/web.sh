@@ -88,17 +88,18 @@ qt_options=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-  # Widgets the sheet and its two boxes never show. Tool bars and menu bars stay: Qt 6.4.2's
-  # compatibility code includes their headers unconditionally, and nothing links them.
+  # Widgets the sheet and its two boxes never show. Main windows, tool bars, menu bars and tool
+  # buttons stay: Qt 6.4.2's compatibility code includes the headers of tool bars and menu bars
+  # whatever the features say, and those need the other two.
   -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF -DFEATURE_itemviews=OFF
   -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF -DFEATURE_tablewidget=OFF
   -DFEATURE_commandlinkbutton=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF
   -DFEATURE_stackedwidget=OFF -DFEATURE_textbrowser=OFF -DFEATURE_splashscreen=OFF
   -DFEATURE_splitter=OFF -DFEATURE_formlayout=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_radiobutton=OFF
   -DFEATURE_spinbox=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF -DFEATURE_combobox=OFF
-  -DFEATURE_fontcombobox=OFF -DFEATURE_toolbutton=OFF -DFEATURE_toolbox=OFF
-  -DFEATURE_groupbox=OFF -DFEATURE_buttongroup=OFF -DFEATURE_mainwindow=OFF -DFEATURE_dockwidget=OFF
-  -DFEATURE_mdiarea=OFF -DFEATURE_resizehandler=OFF -DFEATURE_statusbar=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_toolbox=OFF
+  -DFEATURE_groupbox=OFF -DFEATURE_buttongroup=OFF -DFEATURE_dockwidget=OFF
+  -DFEATURE_mdiarea=OFF -DFEATURE_statusbar=OFF
   -DFEATURE_progressbar=OFF -DFEATURE_dial=OFF -DFEATURE_scroller=OFF -DFEATURE_graphicsview=OFF
   -DFEATURE_graphicseffect=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_rubberband=OFF
   -DFEATURE_statustip=OFF -DFEATURE_sizegrip=OFF -DFEATURE_keysequenceedit=OFF
