@@ -113,6 +113,10 @@ async function keyToPixels(page) {
 }
 
 (async () => {
+  // A web host compresses its files ahead, or keeps what it compressed: each large file is
+  // asked for once before anything is timed, so no visit waits on the test server's gzip.
+  for (const file of ['brindale.wasm', 'brindale.js'])
+    await (await fetch(new URL(file, address), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
   const firsts = [];
   const laters = [];
   const keys = [];

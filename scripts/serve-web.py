@@ -6,13 +6,16 @@ Usage: serve-web.py FOLDER [PORT]    (PORT 0, or taken, means any free port)
 Prints the address on the first line of its output, then serves until stopped. Every file is
 sent with its type (.wasm as application/wasm, which browsers require to compile it while it
 downloads) and revalidated on each visit, so that a new version is seen; requests from a
-browser that asks for gzip get it, as a real host sends them.
+browser that asks for gzip get it, as a real host sends them. Each file is compressed once and
+kept until it changes, as a host does that compresses ahead or caches what it compressed: the
+page's first visit is then timed without a compression of the program on every request.
 """
 import gzip
 import http.server
 import io
 import os
 import sys
+import threading
 
 TYPES = {
     ".wasm": "application/wasm",
@@ -23,6 +26,22 @@ TYPES = {
     ".css": "text/css",
 }
 COMPRESSED = {".wasm", ".js", ".html", ".css", ".webmanifest", ".svg"}
+
+_compressed = {}
+_compressed_lock = threading.Lock()
+
+
+def compressed(path):
+    """The file gzip-compressed, made again only when the file has changed."""
+    status = os.stat(path)
+    key = (status.st_mtime_ns, status.st_size)
+    with _compressed_lock:
+        kept = _compressed.get(path)
+        if kept is None or kept[0] != key:
+            with open(path, "rb") as f:
+                kept = (key, gzip.compress(f.read(), 6))
+            _compressed[path] = kept
+        return kept[1]
 
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
@@ -40,8 +59,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
         if not (wants_gzip and extension in COMPRESSED and os.path.isfile(path)):
             return super().send_head()
-        with open(path, "rb") as f:
-            body = gzip.compress(f.read(), 6)
+        body = compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")

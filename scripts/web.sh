@@ -69,7 +69,7 @@ qt_source_dir() {
 # Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin,
 # built for size. Whatever the program does not use is off: in a static build every feature
 # that Qt's own code refers to is downloaded with the page, used or not (style sheets, item
-# views, the file dialog, the graphics view, main windows and their bars are the largest).
+# views, the file dialog and the graphics view are the largest).
 qt_options=(
   -DCMAKE_BUILD_TYPE=MinSizeRel
   -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
