@@ -38,33 +38,8 @@ log() { echo "web.sh: $*"; }
 # shellcheck source=scripts/emscripten-env.sh
 source "$root/scripts/emscripten-env.sh"
 
-# Debian's qt6-base source, unpacked with Debian's patches, in the cache (shared with windows.sh).
-fetch_qt_source() {
-  local src=$cache/src
-  if [[ -f $src/qt-source-ready ]]; then
-    return
-  fi
-  local list=/etc/apt/sources.list.d/brindale-deb-src.sources
-  if [[ ! -f $list ]]; then
-    log "adding a deb-src entry for bookworm main"
-    cat >"$list" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    apt-get update
-  fi
-  rm -rf "$src"
-  mkdir -p "$src"
-  (cd "$src" && apt-get source qt6-base)
-  touch "$src/qt-source-ready"
-}
-
-qt_source_dir() {
-  find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
-}
+# shellcheck source=scripts/qt-source.sh
+source "$root/scripts/qt-source.sh"
 
 # Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin,
 # built for size. Whatever the program does not use is off: in a static build every feature

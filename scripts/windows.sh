@@ -38,33 +38,8 @@ mingw_sysroot=/usr/x86_64-w64-mingw32
 
 log() { echo "windows.sh: $*"; }
 
-# Debian's qt6-base source, unpacked with Debian's patches, in the cache.
-fetch_qt_source() {
-  local src=$cache/src
-  if [[ -f $src/qt-source-ready ]]; then
-    return
-  fi
-  local list=/etc/apt/sources.list.d/brindale-deb-src.sources
-  if [[ ! -f $list ]]; then
-    log "adding a deb-src entry for bookworm main"
-    cat >"$list" <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
-    apt-get update
-  fi
-  rm -rf "$src"
-  mkdir -p "$src"
-  (cd "$src" && apt-get source qt6-base)
-  touch "$src/qt-source-ready"
-}
-
-qt_source_dir() {
-  find "$cache/src" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
-}
+# shellcheck source=scripts/qt-source.sh
+source "$root/scripts/qt-source.sh"
 
 # Qt Core, Gui, Widgets, PrintSupport and Network as DLLs, with the Windows platform plugin and
 # the Windows, Windows Vista and Fusion styles. Everything the program does not use is off, to
