@@ -13,15 +13,10 @@
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const puppeteer = require('puppeteer-core');
+const { Browser } = require('../tests/web/browser.js');
 
 const [address, runsArgument] = process.argv.slice(2);
 const runs = Number(runsArgument || 5);
-
-const flags = [
-  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-];
 
 // Before any script of the page: each WebGL draw call and each key is noted, on the page's
 // clock.
@@ -45,32 +40,21 @@ const median = (values) => {
 };
 
 async function visit(browser) {
-  const page = await browser.newPage();
-  await page.evaluateOnNewDocument(noteDrawing);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Network.enable');
   const transferred = new Map();
-  cdp.on('Network.loadingFinished', (e) => transferred.set(e.requestId, e.encodedDataLength));
-  await page.goto(address);
-  await page.waitForFunction(() => window.brindaleDraws.length > 0 && window.brindale &&
-    window.brindale._brindale_inspect, { timeout: 60000, polling: 10 });
-  const painted = await page.evaluate(() => window.brindaleDraws[0]);
-  return { page, painted, bytes: [...transferred.values()].reduce((a, b) => a + b, 0) };
-}
-
-const sheetBox = (page) => page.evaluate(() => {
-  const r = document.querySelector('#sheet canvas').getBoundingClientRect();
-  return [r.x, r.y];
-});
-
-async function clickControl(page, name) {
-  const json = await page.evaluate(() => {
-    window.brindale._brindale_inspect();
-    return window.brindale.brindaleInspection;
+  const page = await browser.open({
+    waitForSheet: false,
+    prepare: async (p) => {
+      await p.evaluateOnNewDocument(noteDrawing);
+      const cdp = await p.createCDPSession();
+      await cdp.send('Network.enable');
+      cdp.on('Network.loadingFinished', (e) => transferred.set(e.requestId, e.encodedDataLength));
+    },
   });
-  const [x, y, w, h] = JSON.parse(json).controls.find((c) => c.name === name).geometry;
-  const [left, top] = await sheetBox(page);
-  await page.mouse.click(left + x + w / 2, top + y + h / 2);
+  await page.page.waitForFunction(() => window.brindaleDraws.length > 0 && window.brindale &&
+    window.brindale._brindale_inspect, { timeout: 60000, polling: 10 });
+  const painted = await page.page.evaluate(() => window.brindaleDraws[0]);
+  await page.waitForSheet();
+  return { page, painted, bytes: [...transferred.values()].reduce((a, b) => a + b, 0) };
 }
 
 // A farm in every row but s, whose weight is then typed into with no head: each key there
@@ -85,29 +69,23 @@ const farm = [['a1', '100'], ['a2', '1200'], ['b1', '40'], ['b2', '900'], ['c1',
 async function timeKeys(page, keys) {
   const times = [];
   for (const key of keys) {
-    await page.evaluate(() => { window.brindaleDraws.length = 0; });
-    await page.keyboard.press(key);
-    await page.waitForFunction(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
-    times.push(await page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
+    await page.page.evaluate(() => { window.brindaleDraws.length = 0; });
+    await page.page.keyboard.press(key);
+    await page.page.waitForFunction(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
+    times.push(await page.page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
     // The next key comes once this one's frame is done, as a typist's would.
-    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
+    await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
   }
   return median(times);
 }
 
 async function keyToPixels(page) {
-  for (const [field, text] of farm) {
-    await clickControl(page, field);
-    await page.keyboard.press('Home');
-    await page.keyboard.down('Shift');
-    await page.keyboard.press('End');
-    await page.keyboard.up('Shift');
-    await page.keyboard.type(text);
-  }
-  await clickControl(page, 's2');
-  await page.keyboard.press('End');
+  for (const [field, text] of farm)
+    await page.typeInto(field, text, { leave: false });
+  await page.clickControl('s2');
+  await page.key('End');
   const oneResult = await timeKeys(page, Array.from({ length: 20 }, (_, i) => (i % 2 ? 'Backspace' : '7')));
-  await clickControl(page, 'Intake');
+  await page.clickControl('Intake');
   const everyResult = await timeKeys(page, Array.from({ length: 20 }, (_, i) => (i % 2 ? 'PageDown' : 'PageUp')));
   return { oneResult, everyResult };
 }
@@ -124,14 +102,12 @@ async function keyToPixels(page) {
   let laterBytes = 0;
   for (let run = 0; run < runs; ++run) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-bench-'));
-    const browser = await puppeteer.launch({
-      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: flags,
-    });
+    const browser = await Browser.start(profile, address);
     const first = await visit(browser);
     firsts.push(first.painted);
     firstBytes = first.bytes;
     // The service worker has kept every file once it controls the page.
-    await first.page.waitForFunction(async () => navigator.serviceWorker.controller &&
+    await first.page.page.waitForFunction(async () => navigator.serviceWorker.controller &&
       (await caches.keys()).length === 1, { timeout: 60000, polling: 100 });
     await first.page.close();
     const later = await visit(browser);

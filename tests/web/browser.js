@@ -287,10 +287,13 @@ class Browser {
     return b;
   }
 
-  async open({ phone: asPhone = false, waitForSheet = true } = {}) {
+  // `prepare`, if given, gets puppeteer's page before it is navigated to the sheet.
+  async open({ phone: asPhone = false, waitForSheet = true, prepare } = {}) {
     const page = new Page(this, await this.chromium.newPage());
     if (asPhone)
       await page.page.emulate(phone);
+    if (prepare)
+      await prepare(page.page);
     await page.page.goto(this.address);
     if (waitForSheet)
       await page.waitForSheet();
