@@ -5,8 +5,11 @@
 #include "toolkit/form.h"
 
 #include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <algorithm>
 
 namespace brindale {
 
@@ -144,6 +147,34 @@ void TCrossEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(&replaced);
     } else if (typed != 0 && keyDownOk && key != 0) {
         QLineEdit::keyPressEvent(event); // Backspace; Ctrl+C and the like in a free-text field
+    }
+}
+
+void TCrossEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    event->accept();
+    // What an input method delivers in one piece (a phone keyboard's word, a suggestion, a
+    // voice input, a finished composition, a paste in a browser) is typed a character at a
+    // time, each through the same steps as a key, so the field refuses what it would refuse
+    // from the keyboard. A composition still being made is not shown: its characters arrive
+    // when it is committed. Line ends and other control characters are no typed characters: a
+    // figure pasted with its line end is the figure alone.
+    if (event->replacementLength() > 0) {
+        const int start = std::max(0, cursorPosition() + event->replacementStart());
+        setSelection(start, event->replacementLength());
+        if (event->commitString().isEmpty()) {
+            QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+            keyPressEvent(&erase);
+        }
+    }
+    for (const char32_t c : event->commitString().toUcs4()) {
+        if (c < 32 || c == 127)
+            continue;
+        const QString text = QString::fromUcs4(&c, 1);
+        const QString upper = text.toUpper();
+        const int key = upper.size() == 1 ? int(upper.at(0).unicode()) : int(Qt::Key_unknown);
+        QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, text);
+        keyPressEvent(&typed);
     }
 }
 

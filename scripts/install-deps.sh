@@ -7,8 +7,8 @@
 #   windows: cross-building the Windows zip and installer and testing them under Wine
 #            (scripts/windows.sh)
 #   windows-tests: only the tests that need no Windows Qt, under Wine (windows.sh --qt-free-tests)
-#   web:     building the page for the browser and testing it in headless Chromium (scripts/web.sh)
-#   web-tests: only the Qt-free tests built with emscripten, under node (web.sh --qt-free-tests)
+#   web:     building the page for the browser and testing it in Chromium, Firefox and WebKit (scripts/web.sh)
+#   web-tests: only the Qt-free tests built with Debian 13's emscripten, under node (web.sh --qt-free-tests)
 # Only what is missing is installed, so a second run costs one dpkg query: no apt, no sudo.
 # apt-get runs directly as root, through sudo otherwise.
 set -euo pipefail
@@ -29,11 +29,16 @@ test_packages=(
 # The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev; the
 # closer's test makes windows, in an X server of its own with a window manager.
 windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb openbox wmctrl)
-# The Qt-free tests built with emscripten and run under node.
-web_test_packages=(emscripten nodejs libfast-float-dev)
+# The Qt-free tests built with emscripten and run under node: both come from Debian 13, in a
+# root that mmdebstrap makes in the cache (scripts/debian13-root.sh).
+web_test_packages=(mmdebstrap)
+# The page is built in that root; the desktop sheet it is compared with is built here, and the
+# page is tested in three engines: Chromium, Firefox ESR, and WebKit's MiniBrowser through
+# WebKitWebDriver in an X server of its own.
 web_packages=(
   build-essential cmake ninja-build dpkg-dev python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
-  "${web_test_packages[@]}" fonts-liberation chromium poppler-utils
+  "${web_test_packages[@]}" nodejs fonts-liberation poppler-utils
+  chromium firefox-esr webkit2gtk-driver xvfb xauth
 )
 windows_packages=(
   cmake ninja-build dpkg-dev zip unzip file
@@ -48,7 +53,7 @@ case "${1:-}" in
   art) wanted=(librsvg2-bin icoutils) ;;
   windows) wanted=("${windows_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
-  web-tests) wanted=(cmake ninja-build libgtest-dev "${web_test_packages[@]}") ;;
+  web-tests) wanted=("${web_test_packages[@]}") ;;
   windows-tests) wanted=(cmake ninja-build libgtest-dev "${windows_test_packages[@]}") ;;
   *) echo "usage: $0 run|test|art|windows|windows-tests|web|web-tests" >&2; exit 2 ;;
 esac

@@ -1,5 +1,5 @@
-# Sourced by windows.sh and web.sh, which build Qt from the same source in the same cache.
-# They set cache, qt_version and log before they source this.
+# Sourced by windows.sh, which builds Qt for Windows from this source in the cache.
+# It sets cache, qt_version and log before it sources this.
 
 # Debian's qt6-base source, unpacked with Debian's patches, in the cache.
 fetch_qt_source() {

@@ -8,9 +8,11 @@
 #   bash scripts/web.sh --qt-free-tests  only the Qt-free code's tests, built with emscripten and
 #                                  run under node (the test command runs these)
 #
-# Qt for WebAssembly is built once from Debian's own qt6-base source with Debian's emscripten,
-# with Debian's host Qt of the same version for moc and rcc, into the cache beside the Windows
-# Qt (BRINDALE_CACHE, default ~/.cache/brindale); later runs reuse it and only rebuild Brindale.
+# Everything here is built in a Debian 13 root that the script makes in the cache with mmdebstrap
+# (scripts/debian13-root.sh), with Debian 13's emscripten: Qt 6.8 for WebAssembly, once, from
+# Debian 13's own qt6-base source with its host Qt of the same version for moc and rcc, into
+# the cache beside the Windows Qt (BRINDALE_CACHE, default ~/.cache/brindale); later runs reuse
+# it and only rebuild Brindale. Nothing of Debian 13 is installed on the machine itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -26,7 +28,7 @@ case "${1:-}" in
 esac
 
 cache=${BRINDALE_CACHE:-$HOME/.cache/brindale}
-qt_version=6.4.2
+qt_version=6.8.2
 qt_prefix=$cache/qt-$qt_version-wasm
 gtest_prefix=$cache/googletest-wasm
 jobs=${BRINDALE_JOBS:-$(nproc)}
@@ -35,16 +37,16 @@ build=$root/build-web-program
 
 log() { echo "web.sh: $*"; }
 
+# shellcheck source=scripts/debian13-root.sh
+source "$root/scripts/debian13-root.sh"
 # shellcheck source=scripts/emscripten-env.sh
 source "$root/scripts/emscripten-env.sh"
-
-# shellcheck source=scripts/qt-source.sh
-source "$root/scripts/qt-source.sh"
 
 # Qt Core, Gui and Widgets, static and single-threaded, with the WebAssembly platform plugin,
 # built for size. Whatever the program does not use is off: in a static build every feature
 # that Qt's own code refers to is downloaded with the page, used or not (style sheets, item
-# views, the file dialog and the graphics view are the largest).
+# views, the file dialog and the graphics view are the largest). Accessibility stays on: the
+# platform plugin mirrors the sheet's accessible objects into the page for screen readers.
 qt_options=(
   -DCMAKE_BUILD_TYPE=MinSizeRel
   -DQT_QMAKE_TARGET_MKSPEC=wasm-emscripten
@@ -53,19 +55,17 @@ qt_options=(
   -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
   -DBUILD_SHARED_LIBS=OFF
   -DFEATURE_thread=OFF
-  # OpenGL ES 2 stays on: the platform plugin's backing store is drawn with it. Debian's
-  # emscripten has EGL as JavaScript (linked with -lEGL), so Qt's search for an EGL library
-  # finds none; an empty archive satisfies it.
-  -DFEATURE_opengles2=ON -DFEATURE_egl=ON
+  -DFEATURE_accessibility=ON
+  # OpenGL ES 2 stays on: the platform plugin does not compile without it, though a widgets
+  # window draws into a 2D canvas and never asks for a WebGL context.
+  -DFEATURE_opengles2=ON
   -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_printsupport=OFF -DFEATURE_dbus=OFF
   -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF
   -DFEATURE_icu=OFF -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
   -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
   -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
-  # Widgets the sheet and its two boxes never show. Main windows, tool bars, menu bars and tool
-  # buttons stay: Qt 6.4.2's compatibility code includes the headers of tool bars and menu bars
-  # whatever the features say, and those need the other two.
+  # Widgets the sheet and its two boxes never show.
   -DFEATURE_style_stylesheet=OFF -DFEATURE_style_windows=OFF -DFEATURE_itemviews=OFF
   -DFEATURE_treewidget=OFF -DFEATURE_listwidget=OFF -DFEATURE_tablewidget=OFF
   -DFEATURE_commandlinkbutton=OFF -DFEATURE_datetimeedit=OFF -DFEATURE_calendarwidget=OFF
@@ -74,7 +74,8 @@ qt_options=(
   -DFEATURE_spinbox=OFF -DFEATURE_tabbar=OFF -DFEATURE_tabwidget=OFF -DFEATURE_combobox=OFF
   -DFEATURE_fontcombobox=OFF -DFEATURE_toolbox=OFF
   -DFEATURE_groupbox=OFF -DFEATURE_buttongroup=OFF -DFEATURE_dockwidget=OFF
-  -DFEATURE_mdiarea=OFF -DFEATURE_statusbar=OFF
+  -DFEATURE_mdiarea=OFF -DFEATURE_statusbar=OFF -DFEATURE_mainwindow=OFF -DFEATURE_toolbar=OFF
+  -DFEATURE_menubar=OFF -DFEATURE_toolbutton=OFF
   -DFEATURE_progressbar=OFF -DFEATURE_dial=OFF -DFEATURE_scroller=OFF -DFEATURE_graphicsview=OFF
   -DFEATURE_graphicseffect=OFF -DFEATURE_syntaxhighlighter=OFF -DFEATURE_rubberband=OFF
   -DFEATURE_statustip=OFF -DFEATURE_sizegrip=OFF -DFEATURE_keysequenceedit=OFF
@@ -90,9 +91,8 @@ qt_options=(
   -DFEATURE_gestures=OFF -DFEATURE_commandlineparser=OFF
 )
 
-# Our changes to Qt, one file each with its reason (scripts/qt-web-patches). They touch only
-# files that are built for WebAssembly alone, so the Windows build of the same source is
-# untouched. Applied once; a patch already in place is left as it is.
+# Our changes to Qt, one file each with its reason (scripts/qt-web-patches). Applied once; a
+# patch already in place is left as it is.
 apply_qt_patches() {
   local src=$1 p
   for p in "$root"/scripts/qt-web-patches/*.patch; do
@@ -104,16 +104,36 @@ apply_qt_patches() {
   done
 }
 
-# Built again whenever the options or the patches change.
+# Debian 13's qt6-base source, unpacked with Debian's patches, fetched inside the root (whose
+# apt has the deb-src entry), into the cache.
+qt_source=$cache/src-debian13
+fetch_qt_source() {
+  if [[ -f $qt_source/qt-source-ready ]]; then
+    return
+  fi
+  log "fetching Debian 13's qt6-base source"
+  rm -rf "$qt_source"
+  mkdir -p "$qt_source"
+  in_debian13 bash -c "apt-get update -qq && cd '$qt_source' && apt-get source -qq qt6-base" >"$cache/qt-source.log" 2>&1 ||
+    { tail -n 20 "$cache/qt-source.log" >&2; return 1; }
+  touch "$qt_source/qt-source-ready"
+}
+
+qt_source_dir() {
+  find "$qt_source" -maxdepth 1 -type d -name "qt6-base-$qt_version*" | head -n1
+}
+
+# Built again whenever the options, the patches or the root's packages change.
 qt_configuration() {
-  printf '%s\n' "${qt_options[@]}" | cat - "$root"/scripts/qt-web-patches/*.patch | sha256sum | cut -c1-16
+  { printf '%s\n' "${qt_options[@]}" "$(debian13_stamp)"; cat "$root"/scripts/qt-web-patches/*.patch; } |
+    sha256sum | cut -c1-16
 }
 
 build_qt() {
   local configuration
   configuration=$(qt_configuration)
   if [[ -f $qt_prefix/qt-ready && $(cat "$qt_prefix/qt-ready") == "$configuration" ]]; then
-    log "Qt for WebAssembly found in $qt_prefix"
+    log "Qt $qt_version for WebAssembly found in $qt_prefix"
     return
   fi
   fetch_qt_source
@@ -125,65 +145,69 @@ build_qt() {
   # The Qt already there stays usable until the new one is complete; Qt's CMake files find
   # their prefix wherever it is, so the new one is built beside it and then takes its place.
   rm -rf "$qt_build" "$qt_prefix.next"
-  cmake -S "$src" -B "$qt_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix.next" -DEGL_LIBRARY="$EMSDK/lib/libEGL.a" "${qt_options[@]}" \
-    >"$cache/qt-build-wasm.log" 2>&1
+  in_debian13 cmake -S "$src" -B "$qt_build" -G Ninja -DCMAKE_INSTALL_PREFIX="$qt_prefix.next" "${qt_options[@]}" \
+    >"$cache/qt-build-wasm.log" 2>&1 || { tail -n 30 "$cache/qt-build-wasm.log" >&2; return 1; }
   # At the lowest priority: on a shared machine the long build takes only what is left over.
-  nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build-wasm.log" 2>&1
-  cmake --install "$qt_build" >>"$cache/qt-build-wasm.log" 2>&1
+  in_debian13 nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build-wasm.log" 2>&1 ||
+    { tail -n 30 "$cache/qt-build-wasm.log" >&2; return 1; }
+  in_debian13 cmake --install "$qt_build" >>"$cache/qt-build-wasm.log" 2>&1
   echo "$configuration" >"$qt_prefix.next/qt-ready"
   rm -rf "$qt_prefix"
   mv "$qt_prefix.next" "$qt_prefix"
   log "Qt for WebAssembly built in $(((SECONDS - started) / 60)) min"
 }
 
-# GoogleTest for the Qt-free tests, from the source Debian ships in libgtest-dev, built with
+# GoogleTest for the Qt-free tests, from the source Debian 13 ships in googletest, built with
 # the exceptions the tests are built with (cmake/emscripten.cmake).
 build_gtest() {
-  local flags=-sDISABLE_EXCEPTION_CATCHING=0
+  local flags="-sDISABLE_EXCEPTION_CATCHING=0 $(debian13_stamp)"
   if [[ -f $gtest_prefix/gtest-ready && $(cat "$gtest_prefix/gtest-ready") == "$flags" ]]; then
     return
   fi
   rm -rf "$gtest_prefix" "$cache/googletest-wasm-build"
-  cmake -S /usr/src/googletest -B "$cache/googletest-wasm-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$flags" \
+  in_debian13 cmake -S /usr/src/googletest -B "$cache/googletest-wasm-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-sDISABLE_EXCEPTION_CATCHING=0 \
     -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON >/dev/null
-  cmake --build "$cache/googletest-wasm-build" --parallel "$jobs" >/dev/null
-  cmake --install "$cache/googletest-wasm-build" >/dev/null
+  in_debian13 cmake --build "$cache/googletest-wasm-build" --parallel "$jobs" >/dev/null
+  in_debian13 cmake --install "$cache/googletest-wasm-build" >/dev/null
   echo "$flags" >"$gtest_prefix/gtest-ready"
 }
 
-# The value, recalculation and state codec tests, built with emscripten and run under node.
+# The value, recalculation and state codec tests, built with the emscripten the page is built
+# with and run under the root's node.
 qt_free_tests() {
   build_gtest
   local dir=$root/build-web-tests
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  in_debian13 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DCMAKE_PREFIX_PATH="$gtest_prefix" \
     -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON >/dev/null
-  cmake --build "$dir" --parallel "$jobs"
-  ctest --test-dir "$dir" --output-on-failure --timeout 300
+  in_debian13 cmake --build "$dir" --parallel "$jobs"
+  in_debian13 ctest --test-dir "$dir" --output-on-failure --timeout 300
 }
 
 mkdir -p "$cache"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
+emscripten_sdk "$cache/emsdk-debian13"
+debian13_env=(EMSDK="$EMSDK")
 if [[ $mode == qt-free-tests ]]; then
   bash "$root/scripts/install-deps.sh" web-tests
+  make_debian13_root
   qt_free_tests
   exit 0
 fi
 bash "$root/scripts/install-deps.sh" web
-emscripten_sdk "$cache/emsdk"
+make_debian13_root
 build_qt
 [[ $mode == qt ]] && exit 0
 
 # Brindale against that Qt, built for size: the download is what a phone waits for.
 build_program() {
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
+  in_debian13 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
     -DBUILD_TESTING=OFF -DBRINDALE_WERROR=ON >/dev/null
-  cmake --build "$build" --parallel "$jobs" --target brindale
+  in_debian13 cmake --build "$build" --parallel "$jobs" --target brindale
   rm -rf "$page"
-  cmake --install "$build" --prefix "$page" >/dev/null
+  in_debian13 cmake --install "$build" --prefix "$page" >/dev/null
   name_the_files
 }
 

@@ -3,13 +3,13 @@
 # names them all in the service worker.
 
 # The program's entry points that the page calls: named here, or the linker would leave out
-# those that nothing in the program calls.
+# those that nothing in the program calls. The page starts the program through the factory
+# that page.js calls; the sheet needs far less memory at the start than Qt's default of 50 MB.
 target_link_options(brindale PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored
-  -sEXPORTED_RUNTIME_METHODS=UTF16ToString,stringToUTF16
-  -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web
 )
+set_target_properties(brindale PROPERTIES QT_WASM_EXPORT_NAME createQtAppInstance QT_WASM_INITIAL_MEMORY 32MB)
 # Qt's own link options turn exception catching off (Qt is built without exceptions); the
 # program's errors are exceptions, so catching is turned on again last, where it wins.
 target_link_libraries(brindale PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)

@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 
 namespace brindale {
 namespace {
@@ -103,6 +104,55 @@ TEST_F(KeyboardAndFocus, OnlyTheCharactersOfTheKindReachTheField)
     QGuiApplication::clipboard()->setText("99");
     QTest::keyClick(sheet->Intake, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(text(sheet->Intake), "12E3") << "Ctrl+V makes a character the field drops";
+}
+
+// What an input method commits in one piece: a phone keyboard's word or suggestion, a voice
+// input, a finished composition, and in a browser a paste.
+TEST_F(KeyboardAndFocus, TextFromAnInputMethodIsTypedACharacterAtATime)
+{
+    struct Case {
+        const char* committed;
+        const char* shown;
+        std::vector<std::string> changes;
+    };
+    const Case cases[] = {
+        {"12", "12", {"1", "12"}},
+        {"1x2", "12", {"1", "12"}},            // the key filter refuses x, as from the keyboard
+        {"2.5e1", "2.5E1", {"2", "2.", "2.5", "2.5E", "2.5E1"}},
+        {"1200\r\n", "1200", {"1", "12", "120", "1200"}}, // a line end pasted with the figure
+        {"-3-", "-3", {"-", "-3"}},            // a minus after the start is dropped
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.committed);
+        sheet->focusControl(sheet->a2);
+        ASSERT_EQ(sheet->a2->selectedText(), QString::fromStdString(text(sheet->a2)));
+        watch(sheet->a2);
+        QInputMethodEvent commit;
+        commit.setCommitString(QString::fromLatin1(c.committed));
+        QCoreApplication::sendEvent(sheet->a2, &commit);
+        EXPECT_EQ(text(sheet->a2), c.shown) << "the figure that was selected is replaced";
+        EXPECT_EQ(seen, c.changes) << "one recalculation a character, as typing gives";
+        EXPECT_TRUE(sheet->a2->Typing);
+        QTest::keyClick(sheet->a2, Qt::Key_Tab);
+    }
+
+    // A suggestion that replaces what was typed before the caret, and one that only deletes.
+    sheet->focusControl(sheet->a1);
+    QTest::keyClicks(sheet->a1, "17");
+    QInputMethodEvent replace;
+    replace.setCommitString(QStringLiteral("25"), -2, 2);
+    QCoreApplication::sendEvent(sheet->a1, &replace);
+    EXPECT_EQ(text(sheet->a1), "25");
+    QInputMethodEvent erase;
+    erase.setCommitString(QString(), -1, 1);
+    QCoreApplication::sendEvent(sheet->a1, &erase);
+    EXPECT_EQ(text(sheet->a1), "2");
+
+    // A composition in progress shows nothing; its characters come when it is committed.
+    QInputMethodEvent composing(QStringLiteral("9"), {});
+    QCoreApplication::sendEvent(sheet->a1, &composing);
+    EXPECT_EQ(text(sheet->a1), "2");
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString();
 }
 
 TEST_F(KeyboardAndFocus, AnOnScreenKeyboardIsAskedForANumberPadInANumberField)
