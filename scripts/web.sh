@@ -136,6 +136,12 @@ build_qt() {
     log "Qt $qt_version for WebAssembly found in $qt_prefix"
     return
   fi
+  # While a change to Qt is being worked on, its build tree is rebuilt by hand; the Qt in the
+  # cache is then taken as it is.
+  if [[ -n ${BRINDALE_WEB_QT_AS_IS:-} && -f $qt_prefix/qt-ready ]]; then
+    log "Qt $qt_version for WebAssembly in $qt_prefix taken as it is (BRINDALE_WEB_QT_AS_IS)"
+    return
+  fi
   fetch_qt_source
   local src qt_build=$cache/qt-build-wasm
   src=$(qt_source_dir)

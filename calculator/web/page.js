@@ -7,31 +7,63 @@
   const status = document.getElementById('status');
   const say = (text) => { status.textContent = text; };
 
-  // The program downloads while the lock and the storage are asked for.
+  // A browser that cannot run the program is told so, and nothing else is tried.
+  if (typeof WebAssembly !== 'object') {
+    say('Brindale cannot run in this browser: it needs WebAssembly, which this browser does not offer. ' +
+      'Any current browser runs it.');
+    return;
+  }
+
+  // The program downloads, and is compiled as it arrives, while the lock and the storage are
+  // asked for.
   const program = WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
         .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
     : fetch('brindale.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
 
   // One tab works on the sheet, as one window does on the desktop. The lock is held for as
-  // long as the page lives and goes with it, however it goes.
+  // long as the page lives and goes with it, however it goes, or until the page is put away
+  // in the browser's back/forward cache (below).
+  let letGoOfTheSheet = () => {};
   function takeTheSheet() {
     if (!navigator.locks)
       return Promise.resolve({ held: true });
     return new Promise((resolve) => {
       navigator.locks.request('brindale-sheet', { ifAvailable: true }, (lock) => {
         resolve({ held: lock !== null });
-        return lock === null ? undefined : new Promise(() => {});
+        return lock === null ? undefined : new Promise((release) => { letGoOfTheSheet = release; });
       });
     });
   }
 
   // A tab that found the sheet open elsewhere opens it as soon as that tab lets go of it.
+  const waiting = window.AbortController ? new AbortController() : null;
   function openWhenFreed() {
     say('Brindale is open in another tab or window of this browser. It opens here when that one is closed.');
     document.getElementById('sheet').hidden = true;
-    navigator.locks.request('brindale-sheet', () => location.reload());
+    navigator.locks.request('brindale-sheet', waiting ? { signal: waiting.signal } : {}, () => location.reload())
+      .catch(() => {});
   }
+
+  // A page left for another may be kept, frozen, in the back/forward cache, and come back as it
+  // was. Kept there it must hold nothing the next visit needs: the sheet is written, the
+  // storage closed and the lock let go. Brought back, it starts again from the kept sheet.
+  let storage = null;
+  window.addEventListener('pagehide', (event) => {
+    if (!event.persisted)
+      return;
+    if (window.brindale && window.brindale._brindale_page_hidden)
+      window.brindale._brindale_page_hidden();
+    if (storage)
+      storage.close();
+    if (waiting)
+      waiting.abort();
+    letGoOfTheSheet();
+  });
+  window.addEventListener('pageshow', (event) => {
+    if (event.persisted)
+      location.reload();
+  });
 
   // The sheet's image alone, on one page, through the browser's print dialog.
   const printout = document.getElementById('printout');
@@ -61,9 +93,13 @@
       return;
     }
     const sheet = await SheetStorage.load();
+    storage = sheet;
     const module = {
       qtContainerElements: [document.getElementById('sheet')],
       qtFontDpi: 96,
+      // The sheet's controls as elements of the page, for screen readers, from the start: the
+      // first Tab into the page reaches the focused field.
+      qtEnableScreenReader: true,
       // The name the error box carries as its title, as on the desktop.
       thisProgram: 'brindale',
       brindaleSheet: sheet,

@@ -84,6 +84,12 @@ const SheetStorage = (() => {
         console.warn('Brindale: the sheet that could not be read was not set aside:', error);
       }
     };
+    // Writes already begun finish first.
+    storage.close = () => {
+      if (storage.db)
+        storage.db.close();
+      storage.db = null;
+    };
     return storage;
   }
 
