@@ -74,7 +74,9 @@ class Page {
 
   async canvasBox() {
     return this.page.evaluate(() => {
-      const r = document.querySelector('#sheet canvas').getBoundingClientRect();
+      // Qt keeps its windows in a shadow root of the page's container.
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      const r = host.shadowRoot.querySelector('canvas').getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }
@@ -141,7 +143,7 @@ class Page {
 
   // Another page in the same tab, then back to this one, as the browser's Back button does.
   async leaveAndComeBack() {
-    await this.page.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await this.page.goto('about:blank');
     await this.page.goBack();
     await this.waitForSheet();
   }
@@ -364,15 +366,13 @@ class Page {
 }
 
 class Browser {
-  // `without` names what the browser is started without: 'webgl', 'webassembly'.
+  // `without` names what the browser is started without: 'webgl'.
   static async start(profile, address, { without = [] } = {}) {
     const b = new Browser();
     b.address = address;
     const more = [];
     if (without.includes('webgl'))
       more.push('--disable-webgl', '--disable-3d-apis');
-    if (without.includes('webassembly'))
-      more.push('--js-flags=--noexpose-wasm');
     b.chromium = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });
