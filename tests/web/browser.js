@@ -49,7 +49,14 @@ class Page {
           return false;
         m._brindale_inspect();
         const described = JSON.parse(m.brindaleInspection);
-        return described.controls !== undefined && described.controls.some((c) => c.focused);
+        if (described.controls === undefined || !described.controls.some((c) => c.focused))
+          return false;
+        // The screen reader's mirror is made once the first frame is drawn; it then has the
+        // page's focus, on the focused field.
+        let e = document.activeElement;
+        while (e && e.shadowRoot && e.shadowRoot.activeElement)
+          e = e.shadowRoot.activeElement;
+        return e !== null && e.tagName === 'INPUT' && e.hasAttribute('aria-label');
       }, { timeout: 30000, polling: 100 });
     } catch (error) {
       const status = await this.page.evaluate(() => document.getElementById('status').textContent);
