@@ -50,6 +50,18 @@ FieldValue::FieldValue(TextHost& host, char decimalSeparator)
 {
 }
 
+FieldValue::FieldValue(TextHost& host, const FieldValue& like)
+    : AutoFocus(like.AutoFocus), NextDialogOnEnter(like.NextDialogOnEnter),
+      DialogOnCursorKeys(like.DialogOnCursorKeys), NextPriorStep(like.NextPriorStep), Precision(like.Precision),
+      Decimals(like.Decimals), FocusWidthInc(like.FocusWidthInc), Min(like.Min), Max(like.Max),
+      FocusAlignment(like.FocusAlignment), LimitCheck(like.LimitCheck), InError(like.InError),
+      Typing(like.Typing), host_(host), decimalSeparator_(like.decimalSeparator_), editType_(like.editType_),
+      stringCharSet_(like.stringCharSet_), noFocusAlignment_(like.noFocusAlignment_),
+      currentAlignment_(like.currentAlignment_), colors_{like.colors_[0], like.colors_[1], like.colors_[2]},
+      allowedChars_(like.allowedChars_), isLoaded_(like.isLoaded_)
+{
+}
+
 void FieldValue::SetText(const std::string& text)
 {
     if (text == host_.fieldText())

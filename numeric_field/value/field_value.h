@@ -54,6 +54,11 @@ class FieldValue {
 public:
     // Kind etInteger with no character allowed, not loaded; the host's text is left as it is.
     explicit FieldValue(TextHost& host, char decimalSeparator = '.');
+    // A stand-in for `like` over another host: every setting and state of it (its characters,
+    // separator, kind, loading and typing), none of its events. What is done to the stand-in
+    // shows what the same would do to `like`, which nothing here touches. The host holds the
+    // text; the stand-in's host should start with the text of `like`.
+    FieldValue(TextHost& host, const FieldValue& like);
     FieldValue(const FieldValue&) = delete;
     FieldValue& operator=(const FieldValue&) = delete;
 
