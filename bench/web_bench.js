@@ -5,9 +5,9 @@
 //
 // Usage (bench/web_bench.sh runs it): node web_bench.js ADDRESS [RUNS]
 //
-// "Painted" is the first frame the program draws (its first WebGL draw call), counted from the
-// start of the navigation; a key's time runs from the key event to the draw call that shows
-// its figure.
+// "Painted" is the first frame the program draws (the first time it hands its window's pixels to
+// the canvas), counted from the start of the navigation; a key's time runs from the key event to
+// the drawing that shows its figure.
 'use strict';
 
 const fs = require('node:fs');
@@ -18,13 +18,16 @@ const { Browser } = require('../tests/web/browser.js');
 const [address, runsArgument] = process.argv.slice(2);
 const runs = Number(runsArgument || 5);
 
-// Before any script of the page: each WebGL draw call and each key is noted, on the page's
-// clock.
+// Before any script of the page: each time the window's pixels are handed to its canvas (a
+// 2D canvas's putImageData, or a WebGL draw call) and each key is noted, on the page's clock.
 function noteDrawing() {
   window.brindaleDraws = [];
   window.addEventListener('keydown', (e) => { window.brindaleKeyAt = e.timeStamp; }, true);
-  for (const kind of [WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean)) {
-    for (const call of ['drawArrays', 'drawElements']) {
+  const drawing = [[window.CanvasRenderingContext2D, ['putImageData']],
+    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
+    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
+  for (const [kind, calls] of drawing.filter(([k]) => k)) {
+    for (const call of calls) {
       const original = kind.prototype[call];
       kind.prototype[call] = function (...args) {
         window.brindaleDraws.push(performance.now());

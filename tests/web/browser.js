@@ -139,6 +139,13 @@ class Page {
     await this.waitForSheet();
   }
 
+  // Another page in the same tab, then back to this one, as the browser's Back button does.
+  async leaveAndComeBack() {
+    await this.page.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await this.page.goBack();
+    await this.waitForSheet();
+  }
+
   async close() { await this.page.close({ runBeforeUnload: false }); }
 
   // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:
@@ -218,10 +225,8 @@ class Page {
 
   // The kind of on-screen keyboard the focused element of the page asks for.
   async keyboardInput() {
-    return this.page.evaluate(() => {
-      const e = document.activeElement;
-      return e && e.tagName === 'INPUT' ? e.inputMode : `no input focused (${e && e.tagName})`;
-    });
+    const e = await this.focusedElement();
+    return e && e.tag === 'INPUT' ? e.inputMode : `no input focused (${e && e.tag})`;
   }
 
   // An on-screen keyboard enters its characters into the focused input one at a time, and
@@ -251,6 +256,87 @@ class Page {
 
   async writes() { return this.page.evaluate(() => window.brindaleWrites.slice()); }
 
+  // What reaches a focused field in one piece: a phone keyboard's word or suggestion, a voice
+  // input, a paste the page receives as text.
+  async insertText(text) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Input.insertText', { text });
+    await cdp.detach();
+    await this.idle();
+  }
+
+  // A composition made and then committed, as an input method for another script does it.
+  async compose(text) {
+    const cdp = await this.page.createCDPSession();
+    for (let i = 1; i <= text.length; ++i) {
+      await cdp.send('Input.imeSetComposition', { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+      await this.idle();
+    }
+    await cdp.send('Input.insertText', { text });
+    await cdp.detach();
+    await this.idle();
+  }
+
+  // The system clipboard holds the text, and the user presses Ctrl+V.
+  async pasteWithKeys(text) {
+    await this.page.browserContext().overridePermissions(new URL(this.page.url()).origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.key('Control+v');
+  }
+
+  // The page as the browser hands it to a screen reader: every node that is not ignored, with
+  // its role, name, description, value and states, and the page's element behind it.
+  async accessibilityTree() {
+    const cdp = await this.page.createCDPSession();
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const property = (n, name) => {
+      const p = (n.properties || []).find((x) => x.name === name);
+      return p ? p.value.value : undefined;
+    };
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+      role: n.role && n.role.value,
+      name: n.name ? n.name.value : '',
+      description: n.description ? n.description.value : '',
+      value: n.value ? String(n.value.value) : undefined,
+      readonly: property(n, 'readonly') === true,
+      focusable: property(n, 'focusable') === true,
+      focused: property(n, 'focused') === true,
+      editable: property(n, 'editable'),
+      domNode: n.backendDOMNodeId,
+      id: n.nodeId,
+      parent: n.parentId,
+    }));
+  }
+
+  // A screen reader moves the page's focus to a node, or activates it.
+  async focusAccessibleNode(node) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('DOM.getDocument', { depth: -1, pierce: true });
+    await cdp.send('DOM.focus', { backendNodeId: node.domNode });
+    await cdp.detach();
+    await this.idle();
+  }
+
+  async pressAccessibleNode(node) {
+    const cdp = await this.page.createCDPSession();
+    const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.domNode });
+    await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function() { this.click(); }' });
+    await cdp.detach();
+    await this.idle();
+  }
+
+  // The page's focus as the browser sees it, into shadow roots.
+  async focusedElement() {
+    return this.page.evaluate(() => {
+      let e = document.activeElement;
+      while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
+      return e ? { tag: e.tagName, inputMode: e.inputMode, label: e.getAttribute('aria-label') } : null;
+    });
+  }
+
   async pressOnScreenKey(key, code) {
     const cdp = await this.page.createCDPSession();
     for (const type of ['rawKeyDown', 'keyUp'])
@@ -278,11 +364,17 @@ class Page {
 }
 
 class Browser {
-  static async start(profile, address) {
+  // `without` names what the browser is started without: 'webgl', 'webassembly'.
+  static async start(profile, address, { without = [] } = {}) {
     const b = new Browser();
     b.address = address;
+    const more = [];
+    if (without.includes('webgl'))
+      more.push('--disable-webgl', '--disable-3d-apis');
+    if (without.includes('webassembly'))
+      more.push('--js-flags=--noexpose-wasm');
     b.chromium = await puppeteer.launch({
-      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: flags,
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });
     return b;
   }
