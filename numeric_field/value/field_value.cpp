@@ -22,7 +22,7 @@ constexpr int kHexDefaultWidth = 4;
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= kLastBlank; }
 
-bool isSignallingNaN(double v)
+bool isSignallingNaN(const double& v) noexcept
 {
     if (!std::isnan(v))
         return false;
@@ -168,7 +168,7 @@ double FieldValue::GetFloatValue()
     return readFloat(host_.fieldText(), decimalSeparator_);
 }
 
-void FieldValue::SetFloatValue(double value)
+void FieldValue::SetFloatValue(const double& value)
 {
     if (isSignallingNaN(value))
         throw InvalidOpError();

@@ -109,7 +109,9 @@ public:
     //   "0.00"  SetFloatValue(2.675)  -> "2.67"   (the double lies just below 2.675)
     //   etInteger: "0"  SetFloatValue(2.5)  -> "2"
     //   SetFloatValue(signalling NaN)  throws "Invalid floating point operation"
-    void SetFloatValue(double value);
+    // Taken by reference: in the browser build a double handed by value to a call that may throw
+    // passes through JavaScript, which makes a signalling NaN quiet before it could be seen.
+    void SetFloatValue(const double& value);
 
     // Trims blanks (codes up to 32) off both ends and writes the rest back when that differs,
     // a change; then the text is invalid when it is empty, holds a character outside
