@@ -74,7 +74,9 @@ class Page {
 
   async canvasBox() {
     return this.page.evaluate(() => {
-      const r = document.querySelector('#sheet canvas').getBoundingClientRect();
+      // Qt keeps its windows in a shadow root of the page's container.
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      const r = host.shadowRoot.querySelector('canvas').getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }
@@ -92,7 +94,10 @@ class Page {
 
   async clickControl(name) {
     const { x, y } = await this.centreOf(name);
-    await this.page.mouse.click(x, y);
+    // The mouse goes by the window, which may show the page scrolled (down to the buttons below
+    // the sheet, say).
+    const [left, top] = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.page.mouse.click(x - left, y - top);
     await this.idle();
   }
 

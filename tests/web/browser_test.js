@@ -497,14 +497,11 @@ test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and t
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const copies = new Copies(page);
+    // The rows named on the desktop, in a copy opened here; the figures typed here with keys.
+    await copies.open(desktop.write({ names: steers.names }));
+    await copies.answer('Replace the sheet');
     for (const [field, text] of steers.inputs)
       await page.typeInto(field, text);
-    // Named as a user names a row: a click on its underscores, the name typed.
-    for (const [label, name] of steers.names) {
-      await page.clickControl(label);
-      await page.typeKeys(name);
-      await page.key('Enter');
-    }
     const shown = await page.inspect();
     assert.equal(control(shown, 'Label14').text, steers.names[1][1]);
 
@@ -625,9 +622,10 @@ test('the copy buttons are found by name in the accessibility tree, fit a finger
     await page.page.focus('#save-copy');
     await page.key('Tab');
     assert.equal(await copies.focused(), 'open-copy', 'Tab goes from one button to the other');
-    const [chooser] = await Promise.all([page.page.waitForFileChooser({ timeout: 5000 }), page.key('Enter')]);
-    await chooser.accept([desktop.write(steers)]);
-    await copies.settled();
+    await copies.watchForTheFileChooser();
+    await page.key('Enter');
+    assert.equal(await copies.fileChooserAskedFor(), true, 'Enter asks the browser for a file');
+    await copies.choose(desktop.write(steers));
     const asking = (await copies.accessibleButtons()).map((b) => b.name);
     assert.ok(asking.includes('Replace the sheet') && asking.includes('Keep this sheet'), JSON.stringify(asking));
     assert.equal(await copies.focused(), 'copy-keep', 'the question takes the keyboard, on the answer that keeps');

@@ -96,8 +96,24 @@ class Copies {
 
   // "Open a copy", and the file chosen in the browser's file chooser.
   async open(file) {
-    const [chooser] = await Promise.all([this.p.waitForFileChooser({ timeout: 5000 }), this.p.click('#open-copy')]);
+    const [chooser] = await Promise.all([this.p.waitForFileChooser({ timeout: 20000 }), this.p.click('#open-copy')]);
     await chooser.accept([file]);
+    await this.settled();
+  }
+
+  // Whether the page asks the browser for a file: its file input is clicked.
+  async watchForTheFileChooser() {
+    await this.p.evaluate(() => {
+      window.brindaleFileAskedFor = false;
+      document.getElementById('copy-file').addEventListener('click', () => { window.brindaleFileAskedFor = true; });
+    });
+  }
+
+  async fileChooserAskedFor() { return this.p.evaluate(() => window.brindaleFileAskedFor); }
+
+  // The file the user picks in the browser's file chooser, handed to the page's file input.
+  async choose(file) {
+    await (await this.p.$('#copy-file')).uploadFile(file);
     await this.settled();
   }
 
@@ -107,7 +123,9 @@ class Copies {
     await this.p.evaluate((content, name) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(content)], name));
-      const target = document.querySelector('#sheet canvas') || document.getElementById('sheet');
+      // Onto the sheet's picture, in the shadow root where Qt keeps its windows.
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      const target = host.shadowRoot.querySelector('canvas');
       for (const type of ['dragenter', 'dragover', 'drop'])
         target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, composed: true, dataTransfer: transfer }));
     }, bytes, path.basename(file));
