@@ -146,7 +146,7 @@ class Page {
 
   // Another page in the same tab, then back to this one, as the browser's Back button does.
   async leaveAndComeBack() {
-    await this.page.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await this.page.goto('about:blank');
     await this.page.goBack();
     await this.waitForSheet();
   }
@@ -369,15 +369,13 @@ class Page {
 }
 
 class Browser {
-  // `without` names what the browser is started without: 'webgl', 'webassembly'.
+  // `without` names what the browser is started without: 'webgl'.
   static async start(profile, address, { without = [] } = {}) {
     const b = new Browser();
     b.address = address;
     const more = [];
     if (without.includes('webgl'))
       more.push('--disable-webgl', '--disable-3d-apis');
-    if (without.includes('webassembly'))
-      more.push('--js-flags=--noexpose-wasm');
     b.chromium = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });

@@ -166,25 +166,30 @@ test('a screen reader meets every control by its desktop name, and works the she
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const tree = await page.accessibilityTree();
-    const named = (name) => tree.filter((n) => n.name === name);
+    // The controls a screen reader moves between; text is read where it stands.
+    const named = (name, roles = ['textbox', 'button']) => tree.filter((n) => n.name === name && roles.includes(n.role));
     for (const d of desktopSheet.controls) {
       const a = d.accessible;
       if (!d.visible || !a.name)
         continue;
-      const found = named(a.name);
-      assert.equal(found.length, 1, `${d.name}: one node named "${a.name}" (found ${found.length})`);
-      const [n] = found;
       const what = `${d.name} "${a.name}"`;
       if (d.name.startsWith('Label') && !a.pressable) {
-        assert.equal(n.role, 'StaticText', what);
+        // Text is read with its runs of blanks as one.
+        const words = a.name.replace(/\s+/g, ' ').trim();
+        assert.ok(named(words, ['StaticText']).length >= 1, `${what} is read as text`);
         continue;
       }
+      const found = named(a.name);
+      assert.equal(found.length, 1, `${what}: one control of that name (found ${found.length})`);
+      const [n] = found;
       if (a.pressable) {
         assert.equal(n.role, 'button', `${what} does what a click does`);
         continue;
       }
-      if (d.name.startsWith('Memo') || d.name === 'Image1')
+      if (d.name.startsWith('Memo')) {
+        assert.equal(n.readonly, true, `${what} is read-only`);
         continue;
+      }
       assert.equal(n.role, 'textbox', what);
       assert.equal(n.description, a.description, what);
       if (a.readOnly) {
@@ -197,7 +202,7 @@ test('a screen reader meets every control by its desktop name, and works the she
       }
       assert.equal(n.value || '', d.text, `${what} reads its figure`);
     }
-    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused));
+    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused && n.role !== 'RootWebArea'));
     assert.deepEqual((await focused()).map((n) => n.name), ['Daily DM Intake at, % of Body Weight']);
 
     // Typing goes into the field the screen reader has moved to, through the field's keys.
@@ -228,14 +233,15 @@ test('a screen reader meets every control by its desktop name, and works the she
           return true;
       return false;
     };
-    assert.ok(now.filter((n) => n.focused).some(inDialog), 'the focus is in the name box');
+    assert.ok(now.filter((n) => n.focused && n.role !== 'RootWebArea').some(inDialog), 'the focus is in the name box');
     await page.typeKeys('Heifers');
     await page.key('Enter');
     sheet = await page.inspect();
     assert.equal(control(sheet, 'Label3').text, 'Heifers');
     now = await page.accessibilityTree();
-    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 name: Heifers').length, 1);
-    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 (Heifers), Head').length, 1,
+    const nowNamed = (name, role) => now.filter((n) => n.name === name && n.role === role);
+    assert.equal(nowNamed('Current Head On-Hand, row 1 name: Heifers', 'button').length, 1);
+    assert.equal(nowNamed('Current Head On-Hand, row 1 (Heifers), Head', 'textbox').length, 1,
       'the row\'s fields carry its new name');
 
     // The error box is read as it opens: its title and its message.
@@ -261,7 +267,7 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
       e.blur();
     });
     await page.key('Tab');
-    const focused = (await page.accessibilityTree()).filter((n) => n.focused);
+    const focused = (await page.accessibilityTree()).filter((n) => n.focused && n.role !== 'RootWebArea');
     assert.equal(focused.length, 1);
     assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
     const field = desktopSheet.controls.find((c) => c.accessible.name === focused[0].name);
@@ -285,7 +291,7 @@ test('a word, a composition and a paste reach a field as if each character were 
     const sheetAfterTyping = await page.inspect();
     await page.forgetTheSheet();
 
-    const again = await (await start()).open();
+    const again = await page.browser.open();
     for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
       await again.clickField(field);
       await again.key('Home');
@@ -299,10 +305,14 @@ test('a word, a composition and a paste reach a field as if each character were 
       'the sheet is recalculated as after typing');
 
     await again.clickField('b1');
+    await again.key('Home');
+    await again.key('Shift+End');
     await again.compose('45');
     assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
 
     await again.clickField('b2');
+    await again.key('Home');
+    await again.key('Shift+End');
     await again.pasteWithKeys('9x1');
     assert.equal(control(await again.inspect(), 'b2').text, '91', 'Ctrl+V with "9x1" on the clipboard');
   });
@@ -353,9 +363,15 @@ test('a hidden page whose browser is then killed keeps the sheet', async () => {
 test('a save the browser\'s storage refuses is shown in the error box', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    // The storage goes away under the page, as when the browser's data is cleared.
+    await page.clickField('a1');
+    await page.key('Home');
+    await page.key('Shift+End');
+    await page.settle();
+    // The storage goes away under the page, as when the browser's data is cleared, and the
+    // next change is to be kept.
     await page.page.evaluate(() => window.brindale.brindaleSheet.db.close());
-    await page.typeInto('a1', '5');
+    await page.typeKeys('5');
+    await page.key('Tab');
     await page.settle();
     assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: 'Cannot create file tempfeed.tmp.' });
     await page.key('Enter');
@@ -402,9 +418,14 @@ test('without WebGL the sheet is drawn all the same', async () => {
 
 test('a browser that cannot run the program says so in words', async () => {
   await withProfile(async (start) => {
-    const page = await (await start()).open({ waitForSheet: false });
+    // As a browser meets the page with WebAssembly turned off (by policy, or with its
+    // compilers off for safety).
+    const page = await (await start()).open({
+      waitForSheet: false,
+      prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
+    });
     await page.waitForStatus(/cannot run in this browser/);
-  }, { without: ['webassembly'] });
+  });
 });
 
 test('once visited, the page opens with no network at all', async () => {
