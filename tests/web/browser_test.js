@@ -518,13 +518,18 @@ test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and t
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const copies = new Copies(page);
-    // The rows named on the desktop, in a copy opened here; the figures typed here with keys.
+    // Rows named on the desktop, in a copy opened here; another named here, and the figures
+    // typed here with keys.
     await copies.open(desktop.write({ names: steers.names }));
     await copies.answer('Replace the sheet');
     for (const [field, text] of steers.inputs)
       await page.typeInto(field, text);
+    await page.clickControl('Label4');
+    await page.typeKeys('Cows');
+    await page.key('Enter');
     const shown = await page.inspect();
     assert.equal(control(shown, 'Label14').text, steers.names[1][1]);
+    assert.equal(control(shown, 'Label4').text, 'Cows');
 
     await copies.catchDownloads();
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-downloads-'));
@@ -536,7 +541,7 @@ test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and t
     await real.stop();
     fs.rmSync(folder, { recursive: true, force: true });
 
-    const desktopBytes = fs.readFileSync(desktop.write(steers));
+    const desktopBytes = fs.readFileSync(desktop.write({ ...steers, names: [...steers.names, ['Label4', 'Cows']] }));
     assert.equal(made.name, 'brindale-sheet.tmp');
     assert.ok(made.bytes.equals(desktopBytes), 'the page\'s copy is the desktop\'s tempfeed.tmp, byte for byte');
     assert.equal(downloaded.name, 'brindale-sheet.tmp');
