@@ -15,9 +15,14 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace brindale {
+
+struct DecodedState;
 
 using TLabel = toolkit::Label;
 using TMemo = toolkit::Memo;
@@ -35,6 +40,13 @@ public:
     void FormShow();
     // Saves the sheet; throws when it cannot.
     void FormClose();
+    // The sheet as the state file holds it: what FormClose writes.
+    std::vector<uint8_t> stateImage();
+    // Throws what FormShow would raise for `bytes` as the state file, and changes nothing.
+    void checkCopy(std::string_view bytes);
+    // Puts the copy of a sheet in `bytes` in place of this one, recalculates and saves it, when
+    // the whole copy can be taken; otherwise throws as checkCopy does, and nothing has changed.
+    void openCopy(std::string_view bytes);
     // Asks for a new name of the row whose description label was clicked.
     void Label3Click(TLabel* sender);
     // Prints the window without the Print button.
@@ -44,6 +56,8 @@ public:
     std::vector<TCrossEdit*> fields() const;
     // The labels, in the order they were created.
     std::vector<TLabel*> labels() const;
+    // The fields the state file keeps: those that are not read-only, in creation order.
+    std::vector<TCrossEdit*> savedFields() const;
 
     QString StateFileName;
 
@@ -76,6 +90,9 @@ private:
     void updateDecimalSeparator();
     // Hands the recalculation its fields, once all of them exist; every change then reuses it.
     void bindRecalculation();
+    // Sets the saved fields' values one by one, then the captions: throws at the first
+    // caption missing, with what came before it in place.
+    void applyState(const DecodedState& state);
 
     SheetFields recalculated_{};
     std::string ownStateFolder_;

@@ -1,5 +1,6 @@
 // Brindale: matches the forage in store against what a herd eats over a winter.
 #include "calculator/Form1.h"
+#include "calculator/state/sheet_copies.h"
 #include "calculator/state/state_file.h"
 #include "base/messages.h"
 #include "toolkit/error_box.h"
@@ -124,6 +125,18 @@ int main(int argc, char* argv[])
         QTimer::singleShot(0, qApp, [text = QString::fromStdString(message)] { toolkit::showError(text); });
     });
     toolkit::showMainWindow(&form);
+    // Where the sheet is kept out of the user's reach, copies of it are saved and opened as
+    // files, once the sheet is shown; what cannot be done is said in the error box, as at the start.
+    brindale::offerCopies({
+        .image =
+            [&form] {
+                form.FormClose();
+                return form.stateImage();
+            },
+        .check = [&form](std::string_view bytes) { form.checkCopy(bytes); },
+        .open = [&form](std::string_view bytes) { form.openCopy(bytes); },
+        .failed = [](const std::string& message) { toolkit::showError(QString::fromStdString(message)); },
+    });
     // An error box at start-up runs a loop of its own, and the session may end inside it.
     if (ended)
         return 0;

@@ -14,6 +14,7 @@
 #include "numeric_field/value/field_value.h"
 
 #include <array>
+#include <functional>
 
 namespace brindale {
 
@@ -50,5 +51,9 @@ struct SheetFields {
 
 // Throws the field's reading errors, and OverflowError for a step beyond the range of a double.
 void recalculate(const SheetFields& sheet);
+
+// The same sheet over other fields: each field in the place of the one `other` gives it for.
+// A run over stand-ins (FieldValue's stand-in constructor) rehearses a run over the sheet.
+SheetFields withOtherFields(const SheetFields& sheet, const std::function<FieldValue*(const FieldValue*)>& other);
 
 } // namespace brindale

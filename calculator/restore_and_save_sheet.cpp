@@ -1,6 +1,6 @@
 // Keeping the sheet from one run to the next: the values of the fields that are not
 // read-only and the captions of all labels, read when the window is shown and written when
-// it closes.
+// it closes (and, in a browser, along the way).
 #include "calculator/Form1.h"
 
 #include "calculator/state/state_codec.h"
@@ -11,18 +11,14 @@
 
 namespace brindale {
 
-namespace {
-
-std::vector<TCrossEdit*> savedFields(const TForm1& form)
+std::vector<TCrossEdit*> TForm1::savedFields() const
 {
     std::vector<TCrossEdit*> saved;
-    for (TCrossEdit* f : form.fields())
+    for (TCrossEdit* f : fields())
         if (!f->isReadOnly())
             saved.push_back(f);
     return saved;
 }
-
-} // namespace
 
 void TForm1::FormShow()
 {
@@ -37,8 +33,13 @@ void TForm1::FormShow()
         return;
     }
 
-    const std::vector<TCrossEdit*> saved = savedFields(*this);
-    const DecodedState state = decodeState(*bytes, saved.size());
+    applyState(decodeState(*bytes, savedFields().size()));
+    loadFailed_ = false;
+}
+
+void TForm1::applyState(const DecodedState& state)
+{
+    const std::vector<TCrossEdit*> saved = savedFields();
     // One at a time, in file order: each changed input recalculates with the values so far.
     for (size_t k = 0; k < state.values.size(); ++k)
         saved[k]->SetFloatValue(state.values[k]);
@@ -49,26 +50,31 @@ void TForm1::FormShow()
             throw std::runtime_error(messages::listIndexOutOfBounds(static_cast<int>(k)));
         all[k]->setCaption(QString::fromStdString(state.captions[k]));
     }
-    loadFailed_ = false;
+}
+
+std::vector<uint8_t> TForm1::stateImage()
+{
+    std::vector<double> values;
+    for (TCrossEdit* f : savedFields())
+        values.push_back(f->GetFloatValue());
+    std::vector<std::string> captions;
+    for (TLabel* l : labels())
+        captions.push_back(l->caption().toStdString());
+    return encodeState(values, captions);
 }
 
 void TForm1::FormClose()
 {
     if (StateFileName.isEmpty())
         return;
-    std::vector<double> values;
-    for (TCrossEdit* f : savedFields(*this))
-        values.push_back(f->GetFloatValue());
-    std::vector<std::string> captions;
-    for (TLabel* l : labels())
-        captions.push_back(l->caption().toStdString());
+    const std::vector<uint8_t> image = stateImage();
     const std::string path = StateFileName.toStdString();
     if (!ownStateFolder_.empty())
         makeStateFolder(ownStateFolder_);
     // The file that failed to load stays beside the new one, in case the user wants it back.
     if (loadFailed_)
         setAsideUnreadable(path);
-    writeStateFile(path, encodeState(values, captions));
+    writeStateFile(path, image);
     loadFailed_ = false;
 }
 

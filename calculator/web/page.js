@@ -1,6 +1,6 @@
 // Starts Brindale in the page: takes the sheet's lock, reads the kept sheet, and runs the
-// program in the page's one container; gives the program the page's printing; makes the page
-// work offline once visited.
+// program in the page's one container; gives the program the page's printing and the copies of
+// the sheet below it; makes the page work offline once visited.
 'use strict';
 
 (() => {
@@ -92,8 +92,6 @@
     : Promise.resolve();
 
   async function start() {
-    if (navigator.storage && navigator.storage.persist)
-      navigator.storage.persist().catch(() => {});
     const lock = await takeTheSheet();
     if (!lock.held) {
       openWhenFreed();
@@ -126,6 +124,8 @@
       onAbort: (text) => failed(String(text)),
     };
     sheet.failed = (begun) => module._brindale_sheet_not_stored(begun);
+    // Below the sheet: a copy saved and opened as a file; asks the browser to keep the storage.
+    module.brindaleCopies = SheetCopies.create(module);
     // The running program, for the page's tests and anyone who inspects the page.
     window.brindale = module;
     await loaderRead;

@@ -6,7 +6,7 @@
 # those that nothing in the program calls. The page starts the program through the factory
 # that page.js calls; the sheet needs far less memory at the start than Qt's default of 50 MB.
 target_link_options(brindale PRIVATE
-  -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored
+  -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored,_brindale_save_copy,_brindale_check_copy,_brindale_open_copy
   -sENVIRONMENT=web
 )
 set_target_properties(brindale PROPERTIES QT_WASM_EXPORT_NAME createQtAppInstance QT_WASM_INITIAL_MEMORY 32MB)
@@ -17,7 +17,7 @@ target_link_libraries(brindale PRIVATE -sDISABLE_EXCEPTION_CATCHING=0)
 set(page ${CMAKE_CURRENT_SOURCE_DIR}/web)
 set(icons ${CMAKE_CURRENT_SOURCE_DIR}/packaging/icons)
 install(FILES $<TARGET_FILE:brindale> $<TARGET_FILE_DIR:brindale>/brindale.wasm DESTINATION .)
-install(FILES ${page}/index.html ${page}/page.css ${page}/page.js ${page}/sheet_storage.js
+install(FILES ${page}/index.html ${page}/page.css ${page}/page.js ${page}/sheet_storage.js ${page}/sheet_copy.js
               ${page}/service-worker.js ${page}/manifest.webmanifest DESTINATION .)
 install(FILES ${icons}/192.png ${icons}/512.png DESTINATION icons)
 install(FILES ${icons}/io.github.brindale.Brindale.svg DESTINATION icons RENAME brindale.svg)

@@ -22,7 +22,7 @@ constexpr int kHexDefaultWidth = 4;
 
 bool isBlank(char c) { return static_cast<unsigned char>(c) <= kLastBlank; }
 
-bool isSignallingNaN(double v)
+bool isSignallingNaN(const double& v) noexcept
 {
     if (!std::isnan(v))
         return false;
@@ -47,6 +47,18 @@ std::string firstCharacters(const std::string& text, int count)
 
 FieldValue::FieldValue(TextHost& host, char decimalSeparator)
     : host_(host), decimalSeparator_(decimalSeparator)
+{
+}
+
+FieldValue::FieldValue(TextHost& host, const FieldValue& like)
+    : AutoFocus(like.AutoFocus), NextDialogOnEnter(like.NextDialogOnEnter),
+      DialogOnCursorKeys(like.DialogOnCursorKeys), NextPriorStep(like.NextPriorStep), Precision(like.Precision),
+      Decimals(like.Decimals), FocusWidthInc(like.FocusWidthInc), Min(like.Min), Max(like.Max),
+      FocusAlignment(like.FocusAlignment), LimitCheck(like.LimitCheck), InError(like.InError),
+      Typing(like.Typing), host_(host), decimalSeparator_(like.decimalSeparator_), editType_(like.editType_),
+      stringCharSet_(like.stringCharSet_), noFocusAlignment_(like.noFocusAlignment_),
+      currentAlignment_(like.currentAlignment_), colors_{like.colors_[0], like.colors_[1], like.colors_[2]},
+      allowedChars_(like.allowedChars_), isLoaded_(like.isLoaded_)
 {
 }
 
@@ -156,7 +168,7 @@ double FieldValue::GetFloatValue()
     return readFloat(host_.fieldText(), decimalSeparator_);
 }
 
-void FieldValue::SetFloatValue(double value)
+void FieldValue::SetFloatValue(const double& value)
 {
     if (isSignallingNaN(value))
         throw InvalidOpError();

@@ -54,6 +54,11 @@ class FieldValue {
 public:
     // Kind etInteger with no character allowed, not loaded; the host's text is left as it is.
     explicit FieldValue(TextHost& host, char decimalSeparator = '.');
+    // A stand-in for `like` over another host: every setting and state of it (its characters,
+    // separator, kind, loading and typing), none of its events. What is done to the stand-in
+    // shows what the same would do to `like`, which nothing here touches. The host holds the
+    // text; the stand-in's host should start with the text of `like`.
+    FieldValue(TextHost& host, const FieldValue& like);
     FieldValue(const FieldValue&) = delete;
     FieldValue& operator=(const FieldValue&) = delete;
 
@@ -104,7 +109,9 @@ public:
     //   "0.00"  SetFloatValue(2.675)  -> "2.67"   (the double lies just below 2.675)
     //   etInteger: "0"  SetFloatValue(2.5)  -> "2"
     //   SetFloatValue(signalling NaN)  throws "Invalid floating point operation"
-    void SetFloatValue(double value);
+    // Taken by reference: in the browser build a double handed by value to a call that may throw
+    // passes through JavaScript, which makes a signalling NaN quiet before it could be seen.
+    void SetFloatValue(const double& value);
 
     // Trims blanks (codes up to 32) off both ends and writes the rest back when that differs,
     // a change; then the text is invalid when it is empty, holds a character outside

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,20 @@ public:
     }
 
     FieldValue& operator[](const std::string& name) { return byName.at(name)->field; }
+    const std::string& nameOf(const FieldValue* field) const
+    {
+        for (const auto& [name, f] : byName)
+            if (&f->field == field)
+                return name;
+        throw std::out_of_range("not a field of this sheet");
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> all;
+        for (const auto& entry : byName)
+            all.push_back(entry.first);
+        return all;
+    }
     std::string& text(const std::string& name) { return byName.at(name)->host.value; }
 
     // A program write, as a paste: a change recalculates.
@@ -290,6 +305,29 @@ TEST(Recalculation, TrimmingBlanksRunsANestedRecalculation)
     EXPECT_EQ(sheet.text("a2"), "1200");
     EXPECT_EQ(sheet.text("a4"), "340.5");
     EXPECT_EQ(sheet.written, kWriteOrder) << "the nested run writes everything; the outer run finds it done";
+}
+
+// A run over other fields reads and writes them alone: a sheet whose every input is unreadable
+// and whose every result is stale is neither read nor written, and the other fields show what
+// the sheet itself would.
+TEST(Recalculation, ARunOverOtherFieldsTouchesOnlyThem)
+{
+    for (const auto& c : test::kWorkedExamples) {
+        SCOPED_TRACE(c.what);
+        PlainSheet sheet, other;
+        sheet.staleResults();
+        for (const std::string& name : sheet.names())
+            if (std::find(kWriteOrder.begin(), kWriteOrder.end(), name) == kWriteOrder.end())
+                sheet.text(name) = "E";
+        for (const Entry& in : c.inputs)
+            other.text(in.field) = in.text;
+        other.staleResults();
+        recalculate(withOtherFields(sheet.fields, [&](const FieldValue* f) { return &other[sheet.nameOf(f)]; }));
+        EXPECT_TRUE(sheet.written.empty());
+        EXPECT_EQ(other.written.size(), kWriteOrder.size());
+        for (const Entry& out : c.shown)
+            EXPECT_EQ(other.text(out.field), out.text) << out.field;
+    }
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -344,6 +345,76 @@ TEST(EditTypeSetter, TheSeparatorIsTakenWhenTheKindIsSet)
     f.host.value = "2.5";
     EXPECT_EQ(f.field.GetFloatValue(), 0) << "a number in the new separator is invalid until then";
     EXPECT_EQ(f.host.value, "2.5");
+}
+
+// A stand-in rehearses what a write would do to its field: the same texts and the same errors,
+// from every setting that decides them, while the field itself is left as it was.
+TEST(StandIn, DoesWhatItsFieldWouldDoAndLeavesTheFieldAlone)
+{
+    struct Setup {
+        const char* what;
+        std::function<void(LoadedField&)> make;
+    } setups[] = {
+        {"two decimals", [](LoadedField&) {}},
+        {"a comma and three decimals",
+         [](LoadedField& f) {
+             f.field.SetDecimalSeparator(',');
+             f.field.Decimals = 3;
+             f.field.SetEditType(TEditType::etFloat);
+         }},
+        {"an integer field", [](LoadedField& f) { f.field.SetEditType(TEditType::etInteger); }},
+        {"few significant digits", [](LoadedField& f) { f.field.Precision = 3; }},
+        {"typed into", [](LoadedField& f) { f.field.Typing = true; }},
+        // The characters keep the separator of the last kind setting, as the field's do.
+        {"a separator changed since the kind was set", [](LoadedField& f) { f.field.SetDecimalSeparator(','); }},
+    };
+    struct Write {
+        const char* what;
+        std::function<void(FieldValue&)> write;
+    } writes[] = {
+        {"1234.5678", [](FieldValue& f) { f.SetFloatValue(1234.5678); }},
+        {"-0.0049", [](FieldValue& f) { f.SetFloatValue(-0.0049); }},
+        {"a signalling NaN", [](FieldValue& f) { f.SetFloatValue(std::numeric_limits<double>::signaling_NaN()); }},
+        {"1E300", [](FieldValue& f) { f.SetFloatValue(1E300); }},
+        {"\" 12,5 \"", [](FieldValue& f) { f.SetText(" 12,5 "); }},
+        {"\"2.5\" read back", [](FieldValue& f) {
+             f.SetText("2.5");
+             f.SetText(std::to_string(f.GetFloatValue()));
+         }},
+        {"\"E\" read back", [](FieldValue& f) {
+             f.SetText("E");
+             f.GetFloatValue();
+         }},
+    };
+    const auto outcome = [](FieldValue& f, PlainHost& host, const Write& w) {
+        std::string raised;
+        try {
+            w.write(f);
+        } catch (const std::exception& e) {
+            raised = e.what();
+        }
+        return host.value + " / " + raised;
+    };
+    for (const Setup& s : setups)
+        for (const Write& w : writes) {
+            SCOPED_TRACE(std::string(s.what) + ", " + w.what);
+            LoadedField field, twin;
+            s.make(field);
+            s.make(twin);
+            field.changes.clear();
+            twin.changes.clear();
+            PlainHost standInHost;
+            standInHost.value = field.host.value;
+            FieldValue standIn(standInHost, field.field);
+            int standInChanges = 0;
+            standIn.OnChange = [&] { ++standInChanges; };
+            const std::string before = field.host.value;
+
+            EXPECT_EQ(outcome(standIn, standInHost, w), outcome(twin.field, twin.host, w));
+            EXPECT_EQ(standInChanges, static_cast<int>(twin.changes.size())) << "as many changes as the field would make";
+            EXPECT_EQ(field.host.value, before);
+            EXPECT_TRUE(field.changes.empty()) << "the field's own events never run";
+        }
 }
 
 TEST(Properties, ColoursRepaintAndAlignmentApplies)

@@ -101,7 +101,10 @@ class Page {
 
   async clickControl(name) {
     const { x, y } = await this.centreOf(name);
-    await this.page.mouse.click(x, y);
+    // The mouse goes by the window, which may show the page scrolled (down to the buttons below
+    // the sheet, say).
+    const [left, top] = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.page.mouse.click(x - left, y - top);
     await this.idle();
   }
 

@@ -8,6 +8,8 @@
 //   WORKED_EXAMPLES  the recalculation's worked examples (tests/web/worked_examples_json)
 //   ARTIFACTS        a folder for screenshots and the printout
 //   NAME...          only the tests whose names contain one of these
+// BRINDALE_DESKTOP_COPY names the desktop's own reader and writer of the sheet's file
+// (tests/web/desktop_copy), which the tests of copies hold the page's files against.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -15,6 +17,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const { Browser } = require('./browser');
+const { Copies, Desktop } = require('./copies');
 const { PageServer } = require('./page_server');
 
 const [pageFolder, desktopSheetFile, examplesFile, artifacts, ...only] = process.argv.slice(2);
@@ -537,6 +540,188 @@ test('a phone held upright shows the sheet\'s whole width, sharp, and zooms in o
   });
 });
 
+// ---- a copy to keep and to carry ----------------------------------------------------------
+
+// The desktop's side of a copy: desktop_copy, built beside desktop_sheet.
+const desktop = new Desktop(process.env.BRINDALE_DESKTOP_COPY);
+const steers = { inputs: someSheet, names: [['Label3', 'Steers'], ['Label14', 'Génisses à l\'étable']] };
+
+// Every text the sheet shows: its figures and its names.
+const allTexts = (sheet) => Object.fromEntries(sheet.controls.filter((c) => c.text !== undefined)
+  .map((c) => [c.name, c.text]));
+
+test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and the desktop opens it as shown', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const copies = new Copies(page);
+    // Rows named on the desktop, in a copy opened here; another named here, and the figures
+    // typed here with keys.
+    await copies.open(desktop.write({ names: steers.names }));
+    await copies.answer('Replace the sheet');
+    for (const [field, text] of steers.inputs)
+      await page.typeInto(field, text);
+    await page.clickControl('Label4');
+    await page.typeKeys('Cows');
+    await page.key('Enter');
+    const shown = await page.inspect();
+    assert.equal(control(shown, 'Label14').text, steers.names[1][1]);
+    assert.equal(control(shown, 'Label4').text, 'Cows');
+
+    await copies.catchDownloads();
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-downloads-'));
+    const real = await copies.nextRealDownload(folder);
+    // Saved at once, before the wait after the last input is over.
+    await copies.save();
+    const [made] = await copies.downloads();
+    const downloaded = await real.done;
+    await real.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+
+    const desktopBytes = fs.readFileSync(desktop.write({ ...steers, names: [...steers.names, ['Label4', 'Cows']] }));
+    assert.equal(made.name, 'brindale-sheet.tmp');
+    assert.ok(made.bytes.equals(desktopBytes), 'the page\'s copy is the desktop\'s tempfeed.tmp, byte for byte');
+    assert.equal(downloaded.name, 'brindale-sheet.tmp');
+    assert.ok(downloaded.bytes.equals(desktopBytes), 'and so is the file the browser downloaded');
+    assert.ok((await copies.kept()).equals(desktopBytes), 'the sheet was kept in the browser first');
+    assert.match(await copies.said(), /brindale-sheet\.tmp/);
+
+    const onTheDesktop = desktop.read(desktop.file(made.bytes, 'tempfeed.tmp'));
+    assert.deepEqual(onTheDesktop.errors, []);
+    assert.deepEqual(allTexts(onTheDesktop.sheet), allTexts(shown), 'the desktop shows the page\'s sheet');
+  });
+});
+
+test('Open a copy puts a desktop\'s tempfeed.tmp on the page once confirmed, chosen or dropped, and keeps it', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const copies = new Copies(page);
+    await page.typeInto('a1', '7');
+    const before = allTexts(await page.inspect());
+    const file = desktop.write(steers);
+    const expected = desktop.read(file);
+    assert.deepEqual(expected.errors, []);
+
+    await copies.open(file);
+    assert.match(await copies.question(), /tempfeed-\d+\.tmp\? The sheet on screen will be replaced/);
+    assert.deepEqual(allTexts(await page.inspect()), before, 'nothing changes before the answer');
+    await copies.answer('Keep this sheet');
+    assert.equal(await copies.question(), null);
+    assert.deepEqual(allTexts(await page.inspect()), before, 'kept as it was');
+
+    await copies.open(file);
+    await copies.answer('Replace the sheet');
+    assert.deepEqual(allTexts(await page.inspect()), allTexts(expected.sheet), 'the desktop\'s figures and names');
+    assert.deepEqual((await page.inspect()).box, undefined);
+
+    // Another sheet, dropped on the page.
+    const other = { inputs: [['Days', '150'], ['b1', '40'], ['b2', '1150'], ['f1', '30'], ['f2', '900']],
+      names: [['Label4', 'Cows']] };
+    const dropped = desktop.write(other);
+    await copies.drop(dropped);
+    assert.notEqual(await copies.question(), null, 'a dropped file is asked about');
+    await copies.answer('Replace the sheet');
+    const opened = allTexts(await page.inspect());
+    assert.deepEqual(opened, allTexts(desktop.read(dropped).sheet));
+    assert.ok((await copies.kept()).equals(fs.readFileSync(dropped)), 'kept as after any change');
+    await page.reload();
+    assert.deepEqual(allTexts(await page.inspect()), opened, 'a reload finds the opened sheet');
+  });
+});
+
+test('a file that cannot be opened as a copy changes nothing, and the error box says what the desktop\'s start says', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const copies = new Copies(page);
+    for (const [field, text] of someSheet)
+      await page.typeInto(field, text);
+    await page.settle();
+    const before = allTexts(await page.inspect());
+    const keptBefore = await copies.kept();
+
+    const good = fs.readFileSync(desktop.write(steers));
+    const raising = Buffer.from(good);
+    raising.writeBigUInt64LE(0x7ff4000000000000n, 5 * 8); // a2: a signalling NaN
+    const cases = [
+      ['cut short', good.subarray(0, 700)],
+      ['empty', Buffer.alloc(0)],
+      ['not a sheet', Buffer.from('Head,Weight\r\n100,1200\r\n')],
+      ['a value no field can hold', raising],
+      ['larger than a sheet can be', Buffer.concat([good, Buffer.alloc(1 << 20, 0x41)])],
+    ];
+    for (const [what, bytes] of cases) {
+      const file = desktop.file(bytes);
+      const [said] = desktop.read(file).errors;
+      assert.ok(said, `${what}: the desktop's start refuses it`);
+      await copies.open(file);
+      assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: said }, what);
+      assert.equal(await copies.question(), null, `${what}: nothing to confirm`);
+      await page.key('Enter');
+      assert.equal((await page.inspect()).box, undefined, `${what}: Enter closes the box`);
+      assert.deepEqual(allTexts(await page.inspect()), before, `${what}: the sheet is as it was`);
+    }
+
+    await copies.failReads();
+    await copies.open(desktop.file(good, 'brindale-sheet.tmp'));
+    assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: 'Cannot open file brindale-sheet.tmp.' });
+    await page.key('Enter');
+    assert.deepEqual(allTexts(await page.inspect()), before, 'unreadable: the sheet is as it was');
+    assert.ok((await copies.kept()).equals(keptBefore), 'and the sheet kept in the browser too');
+  });
+});
+
+test('the copy buttons are found by name in the accessibility tree, fit a finger, and answer the keyboard', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const copies = new Copies(page);
+    const buttons = await copies.accessibleButtons();
+    for (const name of ['Save a copy', 'Open a copy']) {
+      const found = buttons.find((b) => b.name === name);
+      assert.ok(found, `${name} in ${JSON.stringify(buttons.map((b) => b.name))}`);
+      assert.ok(found.box.width >= 44 && found.box.height >= 44, `${name} is ${found.box.width} x ${found.box.height}`);
+      assert.ok(found.box.y >= 531, `${name} is below the sheet`);
+    }
+
+    await page.page.focus('#save-copy');
+    await page.key('Tab');
+    assert.equal(await copies.focused(), 'open-copy', 'Tab goes from one button to the other');
+    await copies.watchForTheFileChooser();
+    await page.key('Enter');
+    assert.equal(await copies.fileChooserAskedFor(), true, 'Enter asks the browser for a file');
+    await copies.choose(desktop.write(steers));
+    const asking = (await copies.accessibleButtons()).map((b) => b.name);
+    assert.ok(asking.includes('Replace the sheet') && asking.includes('Keep this sheet'), JSON.stringify(asking));
+    assert.equal(await copies.focused(), 'copy-keep', 'the question takes the keyboard, on the answer that keeps');
+    await page.key('Escape');
+    assert.equal(await copies.question(), null, 'Escape keeps the sheet');
+    assert.equal(await copies.focused(), 'open-copy');
+  });
+});
+
+test('beside the copy buttons, a line says when the browser may clear the sheet, and only then', async () => {
+  const cases = [
+    { what: 'lasting storage refused', persist: false, app: false, note: true },
+    { what: 'lasting storage granted', persist: true, app: false, note: false },
+    { what: 'opened from the home screen', persist: false, app: true, note: false },
+  ];
+  for (const c of cases) {
+    await withProfile(async (start) => {
+      const page = await (await start()).open({
+        prepare: (p) => p.evaluateOnNewDocument((persist, app) => {
+          navigator.storage.persist = () => Promise.resolve(persist);
+          const matchMedia = window.matchMedia.bind(window);
+          window.matchMedia = (query) => (app && /display-mode: standalone/.test(query)
+            ? { matches: true, media: query } : matchMedia(query));
+        }, c.persist, c.app),
+      });
+      const copies = new Copies(page);
+      await page.idle();
+      assert.equal(await copies.note(),
+        c.note ? 'This browser may clear the sheet after a while: save a copy to keep it.' : null, c.what);
+      assert.equal((await page.inspect()).box, undefined, `${c.what}: no box over the sheet`);
+    });
+  }
+});
+
 // -------------------------------------------------------------------------------------------
 
 (async () => {
@@ -558,6 +743,7 @@ test('a phone held upright shows the sheet\'s whole width, sharp, and zooms in o
       server.stop();
     }
   }
+  desktop.remove();
   console.log(failed ? `${failed} failed` : 'all passed');
   process.exit(failed ? 1 : 0);
 })();

@@ -3,7 +3,8 @@
 #   PAGE   the built page (build-web/)
 #   CACHE  where puppeteer-core is installed, from the lock file beside this script
 # Builds what the tests compare the page with: the desktop's fresh sheet (tests/web/desktop_sheet,
-# on the offscreen platform) and the recalculation's worked examples. Screenshots and the
+# on the offscreen platform), the desktop's own writer and reader of the sheet's file
+# (tests/web/desktop_copy) and the recalculation's worked examples. Screenshots and the
 # printout are left in build-web-test-artifacts/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -27,10 +28,10 @@ trap 'rm -rf "$scratch"' EXIT
 desktop=$root/build-web-desktop
 cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
   -DBRINDALE_BENCHMARKS=OFF >/dev/null
-cmake --build "$desktop" --parallel "$(nproc)" --target desktop_sheet >/dev/null
+cmake --build "$desktop" --parallel "$(nproc)" --target desktop_sheet desktop_copy >/dev/null
 QT_QPA_PLATFORM=offscreen "$desktop/tests/desktop_sheet" >"$scratch/desktop-sheet.json"
 g++ -std=c++20 -I"$root" "$here/worked_examples_json.cpp" -o "$scratch/worked_examples_json"
 "$scratch/worked_examples_json" >"$scratch/worked-examples.json"
 
-NODE_PATH=$tools/node_modules node "$here/browser_test.js" "$page" "$scratch/desktop-sheet.json" \
-  "$scratch/worked-examples.json" "$root/build-web-test-artifacts" "$@"
+BRINDALE_DESKTOP_COPY=$desktop/tests/desktop_copy NODE_PATH=$tools/node_modules node "$here/browser_test.js" \
+  "$page" "$scratch/desktop-sheet.json" "$scratch/worked-examples.json" "$root/build-web-test-artifacts" "$@"

@@ -1,0 +1,142 @@
+// A copy of the sheet to keep and to carry: two buttons below the sheet. "Save a copy" hands the
+// browser the sheet as a file to download; "Open a copy" takes such a file, chosen or dropped on
+// the page, and puts it in place of the sheet once the user has confirmed it here. The file holds
+// the bytes the desktop keeps in tempfeed.tmp: the program makes it and reads it, with the checks
+// of its start (calculator/state/sheet_copies_web.cpp, which reaches this as Module.brindaleCopies).
+// Beside the buttons, a line says when the browser may clear the sheet it keeps.
+'use strict';
+
+const SheetCopies = (() => {
+  const fileName = 'brindale-sheet.tmp';
+
+  // Whether the sheet the browser keeps lasts until the user clears it: an app opened from the
+  // home screen keeps its storage; a page asks the browser (Firefox asks the user).
+  function storageLasts() {
+    const app = ['standalone', 'fullscreen', 'minimal-ui']
+      .some((mode) => window.matchMedia(`(display-mode: ${mode})`).matches) || navigator.standalone === true;
+    const asked = navigator.storage && navigator.storage.persist
+      ? navigator.storage.persist().catch(() => false)
+      : Promise.resolve(false);
+    return app ? Promise.resolve(true) : asked;
+  }
+
+  function create(module) {
+    const element = (id) => document.getElementById(id);
+    const part = element('copies');
+    const openButton = element('open-copy');
+    const input = element('copy-file');
+    const said = element('copy-said');
+    const question = element('copy-question');
+    const replace = element('copy-replace');
+    const keep = element('copy-keep');
+
+    // `chosen` is the file the program reads: its name, and its bytes (null when it could not
+    // be read), at most one byte more than a sheet can be.
+    const copies = { chosen: null, largest: 0 };
+    const say = (text) => { said.textContent = text; };
+
+    copies.offer = (largest) => {
+      copies.largest = largest;
+      part.hidden = false;
+    };
+
+    copies.saved = (bytes) => {
+      const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+      const link = document.createElement('a');
+      link.href = url;
+      link.download = fileName;
+      link.hidden = true;
+      document.body.append(link);
+      link.click();
+      link.remove();
+      // Long enough for any browser to have begun the download.
+      setTimeout(() => URL.revokeObjectURL(url), 60000);
+      say(`The sheet was saved as ${fileName}, with this browser's downloads.`);
+    };
+
+    element('save-copy').addEventListener('click', () => {
+      say('');
+      module._brindale_save_copy();
+    });
+
+    function ask(name) {
+      element('copy-question-text').textContent =
+        `Open ${name}? The sheet on screen will be replaced by the sheet in that file.`;
+      question.hidden = false;
+      keep.focus();
+    }
+
+    function answered(text) {
+      question.hidden = true;
+      copies.chosen = null;
+      say(text);
+      openButton.focus();
+    }
+
+    // A file that cannot be opened as the sheet is refused in the program's error box, with
+    // the words of its start; only a sheet it can open is asked about.
+    async function choose(file) {
+      say('');
+      question.hidden = true;
+      let bytes = null;
+      try {
+        bytes = new Uint8Array(await file.slice(0, copies.largest + 1).arrayBuffer());
+      } catch (error) {
+        console.warn(`Brindale: ${file.name} cannot be read:`, error);
+      }
+      copies.chosen = { name: file.name, bytes };
+      if (module._brindale_check_copy())
+        ask(file.name);
+      else
+        copies.chosen = null;
+    }
+
+    openButton.addEventListener('click', () => input.click());
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      // The same file may be chosen again, after it has been changed.
+      input.value = '';
+      if (file)
+        choose(file);
+    });
+
+    replace.addEventListener('click', () => {
+      const name = copies.chosen.name;
+      const opened = module._brindale_open_copy();
+      answered(opened ? `The sheet from ${name} is on screen, and kept in this browser.` : '');
+    });
+    keep.addEventListener('click', () => answered('The sheet on screen was kept as it was.'));
+    question.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape')
+        keep.click();
+    });
+
+    // A file dropped anywhere on the page is opened as a chosen one: the sheet takes no drops
+    // of its own.
+    const carriesFiles = (event) => !part.hidden && event.dataTransfer &&
+      Array.from(event.dataTransfer.types).includes('Files');
+    for (const type of ['dragenter', 'dragover'])
+      window.addEventListener(type, (event) => {
+        if (!carriesFiles(event))
+          return;
+        event.preventDefault();
+        event.stopPropagation();
+        event.dataTransfer.dropEffect = 'copy';
+      }, true);
+    window.addEventListener('drop', (event) => {
+      if (!carriesFiles(event))
+        return;
+      event.preventDefault();
+      event.stopPropagation();
+      if (event.dataTransfer.files.length)
+        choose(event.dataTransfer.files[0]);
+    }, true);
+
+    // Said once, quietly, beside the buttons: never a box over the sheet.
+    storageLasts().then((lasts) => { element('copy-note').hidden = lasts; });
+
+    return copies;
+  }
+
+  return { create };
+})();
