@@ -6,7 +6,13 @@
 #include <QDialog>
 #include <QPointer>
 
+#include <emscripten.h>
+
 namespace toolkit {
+
+// Whether a box waits for an answer on the page's window: the page's own controls that change
+// the sheet wait for it too.
+extern "C" EMSCRIPTEN_KEEPALIVE int brindale_box_open() { return QApplication::activeModalWidget() != nullptr; }
 
 void runModal(QDialog* box, std::function<void(int result)> answered)
 {

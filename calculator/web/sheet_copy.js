@@ -34,6 +34,14 @@ const SheetCopies = (() => {
     // be read), at most one byte more than a sheet can be.
     const copies = { chosen: null, largest: 0 };
     const say = (text) => { said.textContent = text; };
+    // A box on the sheet (a row's name being typed, an error) is answered first: what it does
+    // when answered would land on the sheet opened in the meantime.
+    const boxOnTheSheet = () => {
+      if (!module._brindale_box_open())
+        return false;
+      say('Answer the box on the sheet first.');
+      return true;
+    };
 
     copies.offer = (largest) => {
       copies.largest = largest;
@@ -56,7 +64,8 @@ const SheetCopies = (() => {
 
     element('save-copy').addEventListener('click', () => {
       say('');
-      module._brindale_save_copy();
+      if (!boxOnTheSheet())
+        module._brindale_save_copy();
     });
 
     function ask(name) {
@@ -78,6 +87,8 @@ const SheetCopies = (() => {
     async function choose(file) {
       say('');
       question.hidden = true;
+      if (boxOnTheSheet())
+        return;
       let bytes = null;
       try {
         bytes = new Uint8Array(await file.slice(0, copies.largest + 1).arrayBuffer());
@@ -91,7 +102,10 @@ const SheetCopies = (() => {
         copies.chosen = null;
     }
 
-    openButton.addEventListener('click', () => input.click());
+    openButton.addEventListener('click', () => {
+      if (!boxOnTheSheet())
+        input.click();
+    });
     input.addEventListener('change', () => {
       const file = input.files[0];
       // The same file may be chosen again, after it has been changed.
@@ -101,6 +115,8 @@ const SheetCopies = (() => {
     });
 
     replace.addEventListener('click', () => {
+      if (boxOnTheSheet())
+        return;
       const name = copies.chosen.name;
       const opened = module._brindale_open_copy();
       answered(opened ? `The sheet from ${name} is on screen, and kept in this browser.` : '');

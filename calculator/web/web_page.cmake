@@ -6,7 +6,7 @@
 # those that nothing in the program calls. The page starts the program through the factory
 # that page.js calls; the sheet needs far less memory at the start than Qt's default of 50 MB.
 target_link_options(brindale PRIVATE
-  -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored,_brindale_save_copy,_brindale_check_copy,_brindale_open_copy
+  -sEXPORTED_FUNCTIONS=_main,_brindale_inspect,_brindale_page_hidden,_brindale_sheet_not_stored,_brindale_save_copy,_brindale_check_copy,_brindale_open_copy,_brindale_box_open
   -sENVIRONMENT=web
 )
 set_target_properties(brindale PROPERTIES QT_WASM_EXPORT_NAME createQtAppInstance QT_WASM_INITIAL_MEMORY 32MB)

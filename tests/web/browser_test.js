@@ -608,6 +608,17 @@ test('Open a copy puts a desktop\'s tempfeed.tmp on the page once confirmed, cho
     assert.equal(await copies.question(), null);
     assert.deepEqual(allTexts(await page.inspect()), before, 'kept as it was');
 
+    // A box open on the sheet is answered first: the name being typed would land on the
+    // opened sheet.
+    await page.clickControl('Label3');
+    assert.equal((await page.inspect()).box.title, 'Customized Input Box');
+    await copies.drop(file);
+    assert.equal(await copies.said(), 'Answer the box on the sheet first.');
+    assert.equal(await copies.question(), null);
+    assert.equal((await page.inspect()).box.title, 'Customized Input Box');
+    await page.key('Escape');
+    assert.deepEqual(allTexts(await page.inspect()), before, 'still as it was');
+
     await copies.open(file);
     await copies.answer('Replace the sheet');
     assert.deepEqual(allTexts(await page.inspect()), allTexts(expected.sheet), 'the desktop\'s figures and names');
@@ -625,6 +636,30 @@ test('Open a copy puts a desktop\'s tempfeed.tmp on the page once confirmed, cho
     assert.ok((await copies.kept()).equals(fs.readFileSync(dropped)), 'kept as after any change');
     await page.reload();
     assert.deepEqual(allTexts(await page.inspect()), opened, 'a reload finds the opened sheet');
+  });
+});
+
+test('a sheet that the earlier page kept in the browser opens as it was', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    const file = desktop.write(steers);
+    // The record as the page built on Qt 6.4 wrote it: the state file's bytes, from its heap.
+    const other = await browser.chromium.newPage();
+    await other.goto(new URL('manifest.webmanifest', browser.address).href);
+    await other.evaluate((bytes) => new Promise((resolve, reject) => {
+      const request = indexedDB.open('brindale', 1);
+      request.onupgradeneeded = () => request.result.createObjectStore('sheets');
+      request.onerror = () => reject(request.error);
+      request.onsuccess = () => {
+        const tx = request.result.transaction('sheets', 'readwrite');
+        tx.objectStore('sheets').put(new Uint8Array(bytes), 'tempfeed.tmp');
+        tx.oncomplete = () => { request.result.close(); resolve(); };
+        tx.onerror = () => reject(tx.error);
+      };
+    }), Array.from(fs.readFileSync(file)));
+    await other.close();
+    const page = await browser.open();
+    assert.deepEqual(allTexts(await page.inspect()), allTexts(desktop.read(file).sheet));
   });
 });
 
