@@ -1,49 +1,49 @@
-// Debian's chromium, headless, and the page in it, with the steps the browser tests take as a
-// user would: keys, clicks and taps on the sheet's controls, found by the page's own
-// description of its window (Module._brindale_inspect, toolkit/inspection.h).
+// A browser engine and the page in it, with the steps the browser tests take as a user would:
+// keys, clicks and taps on the sheet's controls, found by the page's own description of its
+// window (Module._brindale_inspect, toolkit/inspection.h).
+//
+// Each engine has a driver of its own in engines/: Debian's chromium through the DevTools
+// protocol, Firefox ESR through WebDriver BiDi (both with puppeteer-core), and WebKitGTK's
+// MiniBrowser through WebKitWebDriver in an X server of its own. A driver moves the mouse,
+// presses keys, runs a function in the page and reports the page's errors; the steps below are
+// the same for every engine.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
-const puppeteer = require('puppeteer-core');
+const path = require('node:path');
+
+const engines = ['chromium', 'firefox', 'webkit'];
+const driverOf = (engine) => {
+  if (!engines.includes(engine))
+    throw new Error(`no browser engine ${engine}; there are ${engines.join(', ')}`);
+  return require(path.join(__dirname, 'engines', engine));
+};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
-// WebGL, which the page draws with, comes from the software renderer.
-const flags = [
-  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-];
-
 // A phone of 412 x 915 CSS pixels with touch, as the page meets one.
-const phone = {
-  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-    'Chrome/156.0.0.0 Mobile Safari/537.36',
-};
+const phone = { width: 412, height: 915, deviceScaleFactor: 2.625 };
 
 class Page {
-  constructor(browser, page) {
+  constructor(browser, driver) {
     this.browser = browser;
-    this.page = page;
-    this.problems = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error')
-        this.problems.push(`console: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => this.problems.push(`page: ${e.message}`));
+    this.driver = driver;
   }
 
   // Fails the test on any error the page reported since the last check.
-  check() {
-    const found = this.problems.splice(0);
+  async check() {
+    const found = await this.driver.problems();
     if (found.length)
       throw new Error('errors in the page:\n' + found.join('\n'));
   }
 
+  async evaluate(fn, ...args) { return this.driver.evaluate(fn, ...args); }
+
+  async waitFor(fn, options, ...args) { return this.driver.waitFor(fn, options, ...args); }
+
   async waitForSheet() {
     try {
-      await this.page.waitForFunction(() => {
+      await this.driver.waitFor(() => {
         const m = window.brindale;
         if (!m || !m.calledRun)
           return false;
@@ -52,34 +52,36 @@ class Page {
         return described.controls !== undefined && described.controls.some((c) => c.focused);
       }, { timeout: 30000, polling: 100 });
     } catch (error) {
-      const status = await this.page.evaluate(() => document.getElementById('status').textContent);
-      throw new Error(`no sheet with the focus in a field (status "${status}"; ${this.problems.join('; ')})`);
+      const status = await this.driver.evaluate(() => document.getElementById('status').textContent);
+      const problems = await this.driver.problems();
+      throw new Error(`no sheet with the focus in a field (status "${status}"; ${problems.join('; ')}; ` +
+        `${error.message.split('\n')[0]})`);
     }
     this.sheetBox = await this.canvasBox();
-    this.check();
+    await this.check();
   }
 
-  async running() { return this.page.evaluate(() => window.brindale !== undefined); }
+  async running() { return this.driver.evaluate(() => window.brindale !== undefined); }
 
   async inspect() {
-    const json = await this.page.evaluate(() => {
+    const json = await this.driver.evaluate(() => {
       window.brindale._brindale_inspect();
       return window.brindale.brindaleInspection;
     });
-    this.check();
+    await this.check();
     return JSON.parse(json);
   }
 
-  async title() { return this.page.title(); }
+  async title() { return this.driver.title(); }
 
   async canvasBox() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       const r = document.querySelector('#sheet canvas').getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }
 
-  async screenshot(file) { await this.page.screenshot({ path: file }); }
+  async screenshot(file) { await this.driver.screenshot(file); }
 
   // Where a control's centre is on the page.
   async centreOf(name) {
@@ -92,24 +94,20 @@ class Page {
 
   async clickControl(name) {
     const { x, y } = await this.centreOf(name);
-    await this.page.mouse.click(x, y);
+    await this.driver.click(x, y);
     await this.idle();
   }
 
   async clickField(name) { await this.clickControl(name); }
 
+  // A key, or keys held together as in 'Shift+Tab'.
   async key(combination) {
-    const keys = combination.split('+');
-    for (const k of keys.slice(0, -1))
-      await this.page.keyboard.down(k);
-    await this.page.keyboard.press(keys[keys.length - 1]);
-    for (const k of keys.slice(0, -1).reverse())
-      await this.page.keyboard.up(k);
+    await this.driver.press(combination.split('+'));
     await this.idle();
   }
 
   async typeKeys(text) {
-    await this.page.keyboard.type(text, { delay: 10 });
+    await this.driver.type(text);
     await this.idle();
   }
 
@@ -128,25 +126,26 @@ class Page {
 
   // Lets the program handle what was sent: its events run on the page's own turns.
   async idle() {
-    await this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    await this.driver.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   }
 
   // Long enough for the sheet to be kept after the last input.
   async settle() { await sleep(800); }
 
   async reload() {
-    await this.page.reload();
+    await this.driver.reload();
     await this.waitForSheet();
   }
 
-  async close() { await this.page.close({ runBeforeUnload: false }); }
+  async close() { await this.driver.close(); }
 
   // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:
   // from a file of the same site that starts no program.
   async forgetTheSheet() {
     await this.settle();
+    await this.check();
     await this.close();
-    const other = await this.browser.chromium.newPage();
+    const other = await this.browser.driver.newPage();
     await other.goto(new URL('manifest.webmanifest', this.browser.address).href);
     await other.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.deleteDatabase('brindale');
@@ -158,13 +157,13 @@ class Page {
   }
 
   async waitForStatus(pattern) {
-    await this.page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
-      { timeout: 15000 }, pattern.source);
+    await this.driver.waitFor((source) => new RegExp(source).test(document.getElementById('status').textContent),
+      { timeout: 15000, polling: 100 }, pattern.source);
   }
 
   // The service worker controls the page and keeps every file.
   async waitForOffline() {
-    await this.page.waitForFunction(async () => {
+    await this.driver.waitFor(async () => {
       if (!navigator.serviceWorker.controller)
         return false;
       const names = await caches.keys();
@@ -172,19 +171,19 @@ class Page {
     }, { timeout: 30000, polling: 200 });
   }
 
-  async offline(on) { await this.page.setOfflineMode(on); }
+  async offline(on) { await this.driver.offline(on); }
 
-  async cachedVersion() { return this.page.evaluate(async () => (await caches.keys()).join(',')); }
+  async cachedVersion() { return this.driver.evaluate(async () => (await caches.keys()).join(',')); }
 
   async waitForCachedVersionOtherThan(version) {
-    await this.page.waitForFunction(async (old) => {
+    await this.driver.waitFor(async (old) => {
       const names = await caches.keys();
-      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller;
+      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller !== null;
     }, { timeout: 30000, polling: 200 }, version);
   }
 
   async pageMarker() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       const m = document.querySelector('meta[name="brindale-test"]');
       return m ? m.content : '';
     });
@@ -193,7 +192,7 @@ class Page {
   // The browser's print dialog would wait for a person: the test takes its place and records
   // what it would have printed.
   async stubPrintDialog() {
-    await this.page.evaluate(() => {
+    await this.driver.evaluate(() => {
       window.print = () => {
         const image = document.getElementById('printout');
         window.brindalePrinted = { size: [image.naturalWidth, image.naturalHeight] };
@@ -202,24 +201,27 @@ class Page {
   }
 
   async waitForPrintDialog() {
-    await this.page.waitForFunction(() => window.brindalePrinted !== undefined, { timeout: 10000 });
-    return this.page.evaluate(() => window.brindalePrinted);
+    await this.driver.waitFor(() => window.brindalePrinted !== undefined, { timeout: 10000, polling: 100 });
+    return this.driver.evaluate(() => window.brindalePrinted);
   }
 
-  async printToPdf(file) { await this.page.pdf({ path: file, format: 'letter' }); }
+  async printToPdf(file) { await this.driver.pdf(file); }
 
   async tapField(name) {
     const { x, y } = await this.centreOf(name);
-    await this.page.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
-    const scroll = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
-    await this.page.touchscreen.tap(x - scroll[0], y - scroll[1]);
+    await this.driver.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
+    const scroll = await this.driver.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.driver.tap(x - scroll[0], y - scroll[1]);
     await this.idle();
   }
 
-  // The kind of on-screen keyboard the focused element of the page asks for.
+  // The kind of on-screen keyboard the focused element of the page asks for: the element that
+  // has the keyboard, within the shadow roots it may sit in.
   async keyboardInput() {
-    return this.page.evaluate(() => {
-      const e = document.activeElement;
+    return this.driver.evaluate(() => {
+      let e = document.activeElement;
+      while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
       return e && e.tagName === 'INPUT' ? e.inputMode : `no input focused (${e && e.tagName})`;
     });
   }
@@ -227,18 +229,16 @@ class Page {
   // An on-screen keyboard enters its characters into the focused input one at a time, and
   // sends its keys for deleting and for Enter as keys.
   async typeOnScreenKeyboard(text) {
-    const cdp = await this.page.createCDPSession();
     for (const c of text) {
-      await cdp.send('Input.insertText', { text: c });
+      await this.driver.insertText(c);
       await this.idle();
     }
-    await cdp.detach();
   }
 
   // Notes, in the page, each write of the sheet to the storage and whether the page was
   // hidden when it began.
   async watchWrites() {
-    await this.page.evaluate(() => {
+    await this.driver.evaluate(() => {
       const storage = window.brindale.brindaleSheet;
       const store = storage.store;
       window.brindaleWrites = [];
@@ -249,28 +249,24 @@ class Page {
     });
   }
 
-  async writes() { return this.page.evaluate(() => window.brindaleWrites.slice()); }
+  async writes() { return this.driver.evaluate(() => window.brindaleWrites.slice()); }
 
   async pressOnScreenKey(key, code) {
-    const cdp = await this.page.createCDPSession();
-    for (const type of ['rawKeyDown', 'keyUp'])
-      await cdp.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
-    await cdp.detach();
+    await this.driver.onScreenKey(key, code);
     await this.idle();
   }
 
   async turnPhone() {
-    const { width, height } = phone.viewport;
-    await this.page.setViewport({ ...phone.viewport, width: height, height: width, isLandscape: true });
+    await this.driver.turnPhone();
     await this.idle();
   }
 
   async fitsTheWidth() {
-    return this.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+    return this.driver.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
   }
 
   async canScrollTo(x, y) {
-    return this.page.evaluate((right, bottom) => {
+    return this.driver.evaluate((right, bottom) => {
       window.scrollTo(right, bottom);
       return window.scrollX + window.innerWidth >= right && window.scrollY + window.innerHeight >= bottom;
     }, x, y);
@@ -278,23 +274,28 @@ class Page {
 }
 
 class Browser {
-  static async start(profile, address) {
+  // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
+  // page is a phone's, where the engine can be one.
+  static async start(engine, profile, address, { phone: asPhone = false } = {}) {
     const b = new Browser();
+    b.engine = engine;
     b.address = address;
-    b.chromium = await puppeteer.launch({
-      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: flags,
-    });
+    b.pages = [];
+    b.driver = await driverOf(engine).launch(profile, { phone: asPhone ? phone : null });
     return b;
   }
 
-  // `prepare`, if given, gets puppeteer's page before it is navigated to the sheet.
-  async open({ phone: asPhone = false, waitForSheet = true, prepare } = {}) {
-    const page = new Page(this, await this.chromium.newPage());
-    if (asPhone)
-      await page.page.emulate(phone);
+  // What the engine needs in the page itself, ahead of the page's own scripts, where it cannot
+  // put it there by itself: '' when it can.
+  static pagePrelude(engine) { return driverOf(engine).pagePrelude || ''; }
+
+  // `prepare`, if given, gets the page's driver before it is navigated to the sheet.
+  async open({ waitForSheet = true, prepare } = {}) {
+    const page = new Page(this, await this.driver.newPage());
+    this.pages.push(page);
     if (prepare)
-      await prepare(page.page);
-    await page.page.goto(this.address);
+      await prepare(page.driver);
+    await page.driver.goto(this.address);
     if (waitForSheet)
       await page.waitForSheet();
     return page;
@@ -302,28 +303,38 @@ class Browser {
 
   // Another tab to the front: the page's own is hidden. The tab is opened ahead, so that the
   // hiding itself takes no time.
-  async openAnotherTab(page) {
-    this.other = await this.chromium.newPage();
-    await page.page.bringToFront();
-  }
+  async openAnotherTab(page) { await this.driver.openAnotherTab(page.driver); }
 
   async hide(page) {
-    if (!this.other)
-      await this.openAnotherTab(page);
-    await this.other.bringToFront();
-    await page.page.waitForFunction(() => document.visibilityState === 'hidden', { polling: 20 });
+    await this.driver.hide(page.driver);
+    await page.driver.waitFor(() => document.visibilityState === 'hidden', { timeout: 10000, polling: 20 });
   }
 
   // The browser ends with no close of any kind, as a phone ends a discarded tab's process.
   async kill() {
-    this.chromium.process().kill('SIGKILL');
+    await this.driver.kill();
+    this.killed = true;
     await sleep(300);
-    this.chromium = null;
   }
 
+  // The processes of the browser's pages end with no close of any kind; the browser, and the
+  // storage it holds, stays.
+  async killPages() {
+    await this.driver.killPages();
+    await sleep(300);
+  }
+
+  // Fails on any error a page still open reported since its last check, then closes the
+  // browser.
   async close() {
-    if (this.chromium)
-      await this.chromium.close();
+    if (this.killed)
+      return;
+    try {
+      for (const page of this.pages.filter((p) => !p.driver.closed))
+        await page.check();
+    } finally {
+      await this.driver.close();
+    }
   }
 
   static pdfPages(file) {
@@ -332,4 +343,4 @@ class Browser {
   }
 }
 
-module.exports = { Browser };
+module.exports = { Browser, engines, phone };

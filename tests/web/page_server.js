@@ -1,5 +1,6 @@
 // The built page served from a copy of its own (scripts/serve-web.py), which a test may turn
-// into a new version of the page.
+// into a new version of the page, or take off the network. `prelude`, if given, is put at the
+// top of the page's head, ahead of its own scripts.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -10,10 +11,14 @@ const path = require('node:path');
 const serveScript = path.join(__dirname, '..', '..', 'scripts', 'serve-web.py');
 
 class PageServer {
-  static async start(builtPage) {
+  static async start(builtPage, { prelude = '' } = {}) {
     const s = new PageServer();
     s.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-page-'));
     fs.cpSync(builtPage, s.folder, { recursive: true });
+    if (prelude) {
+      const index = path.join(s.folder, 'index.html');
+      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${prelude}`));
+    }
     s.process = spawn('python3', [serveScript, s.folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
     s.address = await new Promise((resolve, reject) => {
       let out = '';
@@ -37,6 +42,15 @@ class PageServer {
     const worker = path.join(this.folder, 'service-worker.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
       .replace(/const version = '([^']*)'/, "const version = '$1-new'"));
+  }
+
+  // The server goes away: to the browser, the page's site is as far as with no network at all.
+  async refuse() {
+    if (this.process.exitCode === null && this.process.signalCode === null) {
+      const ended = new Promise((resolve) => this.process.once('exit', resolve));
+      this.process.kill();
+      await ended;
+    }
   }
 
   stop() {
