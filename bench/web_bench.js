@@ -6,9 +6,9 @@
 // Usage (bench/web_bench.sh runs it): node web_bench.js [--engine chromium|firefox|webkit] PAGE [RUNS]
 //   PAGE  the built page (build-web/), served from a copy of its own
 //
-// "Painted" is the first frame the program draws (its first putImageData on the window's
-// canvas, or a WebGL draw call), counted from the start of the navigation; a key's time runs
-// from the key event to the draw that shows its figure. Both are read on the page's own clock.
+// "Painted" is the first frame the program draws (the first time it hands its window's pixels to
+// the canvas), counted from the start of the navigation; a key's time runs from the key event to
+// the drawing that shows its figure. Both are read on the page's own clock.
 'use strict';
 
 const fs = require('node:fs');
@@ -30,12 +30,16 @@ if (!engines.includes(engine)) {
 const [pageFolder, runsArgument] = argv;
 const runs = Number(runsArgument || 5);
 
-// Before any script of the page: each draw and each key is noted, on the page's clock. It is
-// served in the page itself, the same way for every engine.
+// Before any script of the page: each time the window's pixels are handed to its canvas (a
+// 2D canvas's putImageData, or a WebGL draw call) and each key is noted, on the page's clock.
+// It is served in the page itself, the same way for every engine.
 function noteDrawing() {
   window.brindaleDraws = [];
   window.addEventListener('keydown', (e) => { window.brindaleKeyAt = e.timeStamp; }, true);
-  const note = (kind, calls) => {
+  const drawing = [[window.CanvasRenderingContext2D, ['putImageData']],
+    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
+    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
+  for (const [kind, calls] of drawing.filter(([k]) => k)) {
     for (const call of calls) {
       const original = kind.prototype[call];
       kind.prototype[call] = function (...args) {
@@ -43,10 +47,7 @@ function noteDrawing() {
         return original.apply(this, args);
       };
     }
-  };
-  note(CanvasRenderingContext2D, ['putImageData', 'drawImage']);
-  for (const kind of [window.WebGLRenderingContext, window.WebGL2RenderingContext].filter(Boolean))
-    note(kind, ['drawArrays', 'drawElements']);
+  }
 }
 
 const median = (values) => {

@@ -208,9 +208,18 @@ build_qt
 
 # Brindale against that Qt, built for size: the download is what a phone waits for.
 build_program() {
+  # Debian's Qt leaves its plugins out of a program unless asked: a static program needs its
+  # platform plugin linked in. The sheet's faces are the very files the desktop draws it in
+  # (Debian 12's Liberation Sans), so that every caption has the same size in both; Debian
+  # 13's are another version.
+  local fonts=$build/desktop-fonts
+  mkdir -p "$fonts"
+  cp /usr/share/fonts/truetype/liberation/LiberationSans-Regular.ttf \
+    /usr/share/fonts/truetype/liberation/LiberationSans-Bold.ttf "$fonts/"
   in_debian13 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
     -DCMAKE_BUILD_TYPE=MinSizeRel -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DBUILD_TESTING=OFF -DBRINDALE_WERROR=ON >/dev/null
+    -DBRINDALE_LIBERATION_DIR="$fonts" -DBUILD_TESTING=OFF -DBRINDALE_WERROR=ON \
+    -DQT_SKIP_AUTO_PLUGIN_INCLUSION=OFF >/dev/null
   in_debian13 cmake --build "$build" --parallel "$jobs" --target brindale
   rm -rf "$page"
   in_debian13 cmake --install "$build" --prefix "$page" >/dev/null

@@ -3,6 +3,7 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,15 +17,35 @@ namespace toolkit {
 
 namespace {
 
+// What assistive technology reads of a widget: the page's screen-reader mirror is held against
+// the desktop's reading.
+QJsonObject describeForScreenReaders(QWidget* w)
+{
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+    if (!a)
+        return {};
+    const QAccessible::State state = a->state();
+    QAccessibleActionInterface* actions = a->actionInterface();
+    return {
+        {QStringLiteral("name"), a->text(QAccessible::Name)},
+        {QStringLiteral("description"), a->text(QAccessible::Description)},
+        {QStringLiteral("readOnly"), bool(state.readOnly)},
+        {QStringLiteral("focusable"), bool(state.focusable)},
+        {QStringLiteral("pressable"),
+         actions != nullptr && actions->actionNames().contains(QAccessibleActionInterface::pressAction())},
+    };
+}
+
 QJsonObject describe(const Control* control)
 {
-    const QWidget* w = control->widget();
+    QWidget* w = control->widget();
     QJsonObject c{
         {QStringLiteral("name"), control->name()},
         {QStringLiteral("geometry"), QJsonArray{w->x(), w->y(), w->width(), w->height()}},
         {QStringLiteral("visible"), w->isVisible()},
         {QStringLiteral("enabled"), w->isEnabled()},
         {QStringLiteral("focused"), w->hasFocus()},
+        {QStringLiteral("accessible"), describeForScreenReaders(w)},
     };
     if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
         c.insert(QStringLiteral("text"), edit->text());

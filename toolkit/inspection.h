@@ -8,8 +8,9 @@
 namespace toolkit {
 
 // As JSON: every control of the open form (name, text or caption, place and size, whether
-// shown, enabled and focused), the focused edit's selection, the form's title, and the modal
-// box that is open, if any, with its title, text and the text of its edit.
+// shown, enabled and focused, and what assistive technology reads of it: name, description,
+// read-only, focusable, pressable), the focused edit's selection, the form's title, and the
+// modal box that is open, if any, with its title, text and the text of its edit.
 QByteArray describeWindows();
 
 } // namespace toolkit

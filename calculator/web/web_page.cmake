@@ -21,3 +21,7 @@ install(FILES ${page}/index.html ${page}/page.css ${page}/page.js ${page}/sheet_
               ${page}/service-worker.js ${page}/manifest.webmanifest DESTINATION .)
 install(FILES ${icons}/192.png ${icons}/512.png DESTINATION icons)
 install(FILES ${icons}/io.github.brindale.Brindale.svg DESTINATION icons RENAME brindale.svg)
+
+# A program made with add_executable gets Qt's finishing steps for the browser (the factory's
+# name, the memory, the runtime methods Qt's platform plugin calls) only when asked.
+qt_finalize_target(brindale)

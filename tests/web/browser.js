@@ -137,6 +137,13 @@ class Page {
     await this.waitForSheet();
   }
 
+  // Another page in the same tab, then back to this one, as the browser's Back button does.
+  async leaveAndComeBack() {
+    await this.driver.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await this.driver.back();
+    await this.waitForSheet();
+  }
+
   async close() { await this.driver.close(); }
 
   // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:
@@ -215,15 +222,10 @@ class Page {
     await this.idle();
   }
 
-  // The kind of on-screen keyboard the focused element of the page asks for: the element that
-  // has the keyboard, within the shadow roots it may sit in.
+  // The kind of on-screen keyboard the focused element of the page asks for.
   async keyboardInput() {
-    return this.driver.evaluate(() => {
-      let e = document.activeElement;
-      while (e && e.shadowRoot && e.shadowRoot.activeElement)
-        e = e.shadowRoot.activeElement;
-      return e && e.tagName === 'INPUT' ? e.inputMode : `no input focused (${e && e.tagName})`;
-    });
+    const e = await this.focusedElement();
+    return e && e.tag === 'INPUT' ? e.inputMode : `no input focused (${e && e.tag})`;
   }
 
   // An on-screen keyboard enters its characters into the focused input one at a time, and
@@ -251,6 +253,50 @@ class Page {
 
   async writes() { return this.driver.evaluate(() => window.brindaleWrites.slice()); }
 
+  // What reaches a focused field in one piece: a phone keyboard's word or suggestion, a voice
+  // input, a paste the page receives as text.
+  async insertText(text) {
+    await this.driver.insertText(text);
+    await this.idle();
+  }
+
+  // A composition made and then committed, as an input method for another script does it.
+  async compose(text) {
+    await this.driver.compose(text, () => this.idle());
+    await this.idle();
+  }
+
+  // The system clipboard holds the text, and the user presses Ctrl+V.
+  async pasteWithKeys(text) {
+    await this.driver.copyToClipboard(text);
+    await this.key('Control+v');
+  }
+
+  // The page as the browser hands it to a screen reader: every node that is not ignored, with
+  // its role, name, description, value and states, and the page's element behind it.
+  async accessibilityTree() { return this.driver.accessibilityTree(); }
+
+  // A screen reader moves the page's focus to a node, or activates it.
+  async focusAccessibleNode(node) {
+    await this.driver.focusAccessibleNode(node);
+    await this.idle();
+  }
+
+  async pressAccessibleNode(node) {
+    await this.driver.pressAccessibleNode(node);
+    await this.idle();
+  }
+
+  // The page's focus as the browser sees it, into shadow roots.
+  async focusedElement() {
+    return this.driver.evaluate(() => {
+      let e = document.activeElement;
+      while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
+      return e ? { tag: e.tagName, inputMode: e.inputMode, label: e.getAttribute('aria-label') } : null;
+    });
+  }
+
   async pressOnScreenKey(key, code) {
     await this.driver.onScreenKey(key, code);
     await this.idle();
@@ -275,13 +321,14 @@ class Page {
 
 class Browser {
   // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
-  // page is a phone's, where the engine can be one.
-  static async start(engine, profile, address, { phone: asPhone = false } = {}) {
+  // page is a phone's, where the engine can be one; `without` names what the browser is started
+  // without: 'webgl', 'webassembly'.
+  static async start(engine, profile, address, { phone: asPhone = false, without = [] } = {}) {
     const b = new Browser();
     b.engine = engine;
     b.address = address;
     b.pages = [];
-    b.driver = await driverOf(engine).launch(profile, { phone: asPhone ? phone : null });
+    b.driver = await driverOf(engine).launch(profile, { phone: asPhone ? phone : null, without });
     return b;
   }
 

@@ -33,6 +33,12 @@ const cannot = {
     offline: 'WebKitWebDriver has no switch for the network',
     pdf: 'WebKitWebDriver has no print command',
     restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
+    accessibility: 'WebKitWebDriver reads no accessibility tree',
+    compose: 'WebKitWebDriver drives no input method',
+  },
+  firefox: {
+    accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
+    compose: 'WebDriver BiDi drives no input method',
   },
 };
 
@@ -50,11 +56,12 @@ const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
 // A browser with a profile of its own, closed (and its profile removed) after the test.
-async function withProfile(body) {
+// `options` are every start's in the test (Browser.start); a start may add its own.
+async function withProfile(body, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-profile-'));
   const browsers = [];
-  const start = async (options) => {
-    const b = await Browser.start(engine, profile, server.address, options);
+  const start = async (more = {}) => {
+    const b = await Browser.start(engine, profile, server.address, { ...options, ...more });
     browsers.push(b);
     return b;
   };
@@ -202,6 +209,169 @@ test('a row is named by a click on its underscores and by F2 in its fields', asy
   });
 });
 
+// ---- a screen reader ------------------------------------------------------------------------
+
+test('a screen reader meets every control by its desktop name, and works the sheet through them', async () => {
+  if (lacks('accessibility'))
+    skipTest('accessibility');
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const tree = await page.accessibilityTree();
+    const named = (name) => tree.filter((n) => n.name === name);
+    for (const d of desktopSheet.controls) {
+      const a = d.accessible;
+      if (!d.visible || !a.name)
+        continue;
+      const found = named(a.name);
+      assert.equal(found.length, 1, `${d.name}: one node named "${a.name}" (found ${found.length})`);
+      const [n] = found;
+      const what = `${d.name} "${a.name}"`;
+      if (d.name.startsWith('Label') && !a.pressable) {
+        assert.equal(n.role, 'StaticText', what);
+        continue;
+      }
+      if (a.pressable) {
+        assert.equal(n.role, 'button', `${what} does what a click does`);
+        continue;
+      }
+      if (d.name.startsWith('Memo') || d.name === 'Image1')
+        continue;
+      assert.equal(n.role, 'textbox', what);
+      assert.equal(n.description, a.description, what);
+      if (a.readOnly) {
+        assert.equal(n.readonly, true, `${what} is read-only`);
+        assert.equal(n.focusable, false, `${what} takes no focus`);
+        assert.equal(n.editable, undefined, `${what} is never editable`);
+      } else {
+        assert.equal(n.readonly, false, what);
+        assert.equal(n.focusable, true, what);
+      }
+      assert.equal(n.value || '', d.text, `${what} reads its figure`);
+    }
+    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused));
+    assert.deepEqual((await focused()).map((n) => n.name), ['Daily DM Intake at, % of Body Weight']);
+
+    // Typing goes into the field the screen reader has moved to, through the field's keys.
+    const days = named('Estimated Feeding Season, days')[0];
+    await page.focusAccessibleNode(days);
+    assert.equal(control(await page.inspect(), 'Days').focused, true, 'the sheet follows the page\'s focus');
+    await page.key('Home');
+    await page.key('Shift+End');
+    await page.typeKeys('2x00');
+    await page.key('Tab');
+    let sheet = await page.inspect();
+    assert.equal(control(sheet, 'Days').text, '200');
+    assert.deepEqual((await focused()).map((n) => n.name), ['Current Head On-Hand, row 1, Head'],
+      'Tab moves the page\'s focus with the sheet\'s');
+    const [a1] = named('Current Head On-Hand, row 1, Head');
+    assert.equal(a1.value, '0');
+
+    // A row's underscores do what a click does: the name box opens, and is read as it opens.
+    await page.pressAccessibleNode(named('Current Head On-Hand, row 1 name: none')[0]);
+    assert.equal((await page.inspect()).box.title, 'Customized Input Box');
+    let now = await page.accessibilityTree();
+    const dialog = now.find((n) => n.role === 'dialog');
+    assert.ok(dialog, 'the name box is a dialog');
+    assert.equal(dialog.name, 'Customized Input Box');
+    const inDialog = (n) => {
+      for (let p = n; p; p = now.find((x) => x.id === p.parent))
+        if (p === dialog)
+          return true;
+      return false;
+    };
+    assert.ok(now.filter((n) => n.focused).some(inDialog), 'the focus is in the name box');
+    await page.typeKeys('Heifers');
+    await page.key('Enter');
+    sheet = await page.inspect();
+    assert.equal(control(sheet, 'Label3').text, 'Heifers');
+    now = await page.accessibilityTree();
+    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 name: Heifers').length, 1);
+    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 (Heifers), Head').length, 1,
+      'the row\'s fields carry its new name');
+
+    // The error box is read as it opens: its title and its message.
+    await page.typeInto('a1', '1E300');
+    await page.typeInto('a2', '1E30', { leave: false });
+    now = await page.accessibilityTree();
+    const alert = now.find((n) => n.role === 'alertdialog');
+    assert.ok(alert, 'the error box is an alert');
+    assert.equal(alert.name, 'brindale');
+    assert.equal(alert.description, 'Floating point overflow.');
+    await page.key('Enter');
+  });
+});
+
+test('the first Tab into the page reaches the sheet\'s fields', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    // The page's focus outside the page, as when the address bar has it.
+    await page.evaluate(() => {
+      let e = document.activeElement;
+      while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
+      e.blur();
+    });
+    await page.key('Tab');
+    let name;
+    if (lacks('accessibility')) {
+      note('the focused node of the accessibility tree', 'accessibility', 'the focused element\'s own label is read');
+      const e = await page.focusedElement();
+      assert.equal(e && e.tag, 'INPUT', 'a field takes the first Tab');
+      name = e.label;
+    } else {
+      const focused = (await page.accessibilityTree()).filter((n) => n.focused);
+      assert.equal(focused.length, 1);
+      assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
+      name = focused[0].name;
+    }
+    const field = desktopSheet.controls.find((c) => c.accessible.name === name);
+    assert.ok(field, name);
+    assert.equal(control(await page.inspect(), field.name).focused, true, 'and the sheet agrees');
+  });
+});
+
+// ---- every way of typing ----------------------------------------------------------------------
+
+test('a word, a composition and a paste reach a field as if each character were typed', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const shown = async (name) => control(await page.inspect(), name).text;
+    const typed = {};
+    for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
+      await page.typeInto(field, text, { leave: false });
+      typed[field] = await shown(field);
+      await page.key('Tab');
+    }
+    const sheetAfterTyping = await page.inspect();
+    await page.forgetTheSheet();
+
+    const again = await (await start()).open();
+    for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
+      await again.clickField(field);
+      await again.key('Home');
+      await again.key('Shift+End');
+      await again.insertText(text);
+      assert.equal(control(await again.inspect(), field).text, typed[field], `${field}: "${text}" in one piece`);
+      await again.key('Tab');
+    }
+    const results = ['a3', 'a4', 'd4', 'e4', 'h4', 'i4'];
+    assert.deepEqual(texts(await again.inspect(), results), texts(sheetAfterTyping, results),
+      'the sheet is recalculated as after typing');
+
+    if (lacks('compose')) {
+      note('a composition', 'compose');
+    } else {
+      await again.clickField('b1');
+      await again.compose('45');
+      assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
+    }
+
+    await again.clickField('b2');
+    await again.pasteWithKeys('9x1');
+    assert.equal(control(await again.inspect(), 'b2').text, '91', 'Ctrl+V with "9x1" on the clipboard');
+  });
+});
+
 // ---- kept, never lost ---------------------------------------------------------------------
 
 const someSheet = [['a1', '100'], ['a2', '1200'], ['e1', '200'], ['e2', '1100'], ['e3', '18']];
@@ -278,6 +448,35 @@ test('a second tab says the sheet is open elsewhere, and opens it once the first
     await second.waitForSheet();
     assert.equal(control(await second.inspect(), 'a1').text, '7');
   });
+});
+
+test('leaving the page and coming back in the same tab opens the sheet, which is still kept', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    await page.typeInto('c1', '4');
+    await page.leaveAndComeBack();
+    assert.equal(control(await page.inspect(), 'c1').text, '4');
+    await page.typeInto('c2', '800');
+    await page.settle();
+    await page.reload();
+    assert.equal(control(await page.inspect(), 'c2').text, '800', 'the page that came back still keeps the sheet');
+  });
+});
+
+test('without WebGL the sheet is drawn all the same', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    await page.typeInto('a1', '100');
+    assert.equal(control(await page.inspect(), 'a1').text, '100');
+    await page.screenshot(path.join(artifacts, 'without-webgl.png'));
+  }, { without: ['webgl'] });
+});
+
+test('a browser that cannot run the program says so in words', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open({ waitForSheet: false });
+    await page.waitForStatus(/cannot run in this browser/);
+  }, { without: ['webassembly'] });
 });
 
 test('once visited, the page opens with no network at all', async () => {

@@ -46,6 +46,10 @@ class FirefoxPage extends PuppeteerPage {
       throw new Error(`the focused element took no text (${text})`);
   }
 
+  async compose() { throw new Error('WebDriver BiDi has no input method to compose with'); }
+
+  async accessibilityTree() { throw new Error('WebDriver BiDi reads no accessibility tree'); }
+
   // An on-screen keyboard's own key: a key with no character, which BiDi presses as any key.
   async onScreenKey(key) { await this.page.keyboard.press(key); }
 
@@ -56,12 +60,17 @@ class FirefoxPage extends PuppeteerPage {
 }
 
 class Firefox {
-  static async launch(profile, { phone }) {
+  static async launch(profile, { phone, without }) {
     const b = new Firefox();
     b.phone = phone;
+    const more = {};
+    if (without.includes('webgl'))
+      more['webgl.disabled'] = true;
+    if (without.includes('webassembly'))
+      more['javascript.options.wasm'] = false;
     b.browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
-      extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}) },
+      extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },
       env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
     });
     return b;

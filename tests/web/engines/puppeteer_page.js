@@ -30,6 +30,8 @@ class PuppeteerPage {
 
   async reload() { await this.page.reload(); }
 
+  async back() { await this.page.goBack(); }
+
   async title() { return this.page.title(); }
 
   async click(x, y) { await this.page.mouse.click(x, y); }
@@ -53,6 +55,23 @@ class PuppeteerPage {
   async pdf(file) { await this.page.pdf({ path: file, format: 'letter' }); }
 
   async bringToFront() { await this.page.bringToFront(); }
+
+  // Text copied with the keys from another tab, as a user copies it from another page: the
+  // browser puts it on its clipboard itself.
+  async copyToClipboard(text) {
+    const other = await this.page.browser().newPage();
+    await other.evaluate((t) => {
+      const area = document.createElement('textarea');
+      area.value = t;
+      document.body.append(area);
+      area.select();
+    }, text);
+    await other.keyboard.down('Control');
+    await other.keyboard.press('c');
+    await other.keyboard.up('Control');
+    await other.close();
+    await this.page.bringToFront();
+  }
 
   async close() {
     this.closed = true;

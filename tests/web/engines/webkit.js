@@ -173,6 +173,11 @@ class WebKitPage {
     await this.call('POST', '/refresh', {});
   }
 
+  async back() {
+    await this.leaving();
+    await this.call('POST', '/back', {});
+  }
+
   async title() { return this.call('GET', '/title'); }
 
   async actions(list) {
@@ -211,7 +216,31 @@ class WebKitPage {
 
   async tap() { throw new Error('WebKitWebDriver sends a touch pointer as the mouse: there is no touch'); }
 
-  async insertText() { throw new Error('no on-screen keyboard in MiniBrowser'); }
+  // WebDriver has no insertion of text without keys: the editor's own command inserts it into
+  // the focused input, as an input method does, with no key pressed.
+  async insertText(text) {
+    if (!(await this.evaluate((t) => document.execCommand('insertText', false, t), text)))
+      throw new Error(`the focused element took no text (${text})`);
+  }
+
+  async compose() { throw new Error('WebDriver has no input method to compose with'); }
+
+  // Text copied with the keys from another window, as a user copies it from another page:
+  // the browser puts it on the X server's clipboard itself.
+  async copyToClipboard(text) {
+    const other = await this.browser.newPage();
+    await other.evaluate((t) => {
+      const area = document.createElement('textarea');
+      area.value = t;
+      document.body.append(area);
+      area.select();
+    }, text);
+    await other.press(['Control', 'c']);
+    await other.close();
+    await this.browser.switchTo(this.handle);
+  }
+
+  async accessibilityTree() { throw new Error('WebDriver reads no accessibility tree'); }
 
   async onScreenKey() { throw new Error('no on-screen keyboard in MiniBrowser'); }
 
@@ -244,14 +273,14 @@ const started = (p) => {
 };
 
 class WebKit {
-  static async launch(profile, { phone }) {
+  static async launch(profile, { phone, without }) {
     if (phone)
       throw new Error('MiniBrowser is no phone: no touch, and no window as narrow as one');
     const b = new WebKit();
     b.pages = [];
     b.x = await startX();
     try {
-      await b.startBrowser(profile);
+      await b.startBrowser(profile, without);
       await b.startDriver();
       await b.newSession();
     } catch (error) {
@@ -264,7 +293,7 @@ class WebKit {
   // MiniBrowser is started here, and the driver connects to it, rather than the driver starting
   // it: a page's process that ends takes the driver's session with it, and a new session then
   // finds the browser, and the storage it keeps in memory, as it was.
-  async startBrowser(profile) {
+  async startBrowser(profile, without) {
     this.inspectorPort = await freePort();
     // The browser's files in the profile: its caches and settings, not the user's.
     this.env = {
@@ -273,7 +302,13 @@ class WebKit {
       XDG_DATA_HOME: path.join(profile, 'data'),
       WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${this.inspectorPort}`,
     };
-    this.miniBrowser = started(spawn(miniBrowser, ['--automation'], { env: this.env, stdio: ['ignore', 'ignore', 'pipe'] }));
+    const args = ['--automation'];
+    if (without.includes('webgl'))
+      args.push('--enable-webgl=false');
+    // JavaScriptCore takes its options from the environment, which the page's process inherits.
+    if (without.includes('webassembly'))
+      this.env.JSC_useWebAssembly = '0';
+    this.miniBrowser = started(spawn(miniBrowser, args, { env: this.env, stdio: ['ignore', 'ignore', 'pipe'] }));
     this.browserErrors = '';
     this.miniBrowser.stderr.on('data', (chunk) => { this.browserErrors += chunk; });
     const end = Date.now() + 20000;
