@@ -74,9 +74,21 @@ class Page {
 
   async title() { return this.driver.title(); }
 
+  // The window's canvas, which Qt puts in a shadow root of its own inside the page's container.
   async canvasBox() {
     return this.driver.evaluate(() => {
-      const r = document.querySelector('#sheet canvas').getBoundingClientRect();
+      const find = (root) => {
+        const found = root.querySelector('canvas');
+        if (found)
+          return found;
+        for (const e of root.querySelectorAll('*')) {
+          const inside = e.shadowRoot && find(e.shadowRoot);
+          if (inside)
+            return inside;
+        }
+        return null;
+      };
+      const r = find(document.getElementById('sheet')).getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }

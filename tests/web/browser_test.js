@@ -35,6 +35,8 @@ const cannot = {
     restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
     accessibility: 'WebKitWebDriver reads no accessibility tree',
     compose: 'WebKitWebDriver drives no input method',
+    'no webassembly': 'MiniBrowser has no setting for WebAssembly, and its JavaScriptCore, a release build, ' +
+      'passes over JSC_useWebAssembly in the environment',
   },
   firefox: {
     accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
@@ -334,7 +336,8 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
 
 test('a word, a composition and a paste reach a field as if each character were typed', async () => {
   await withProfile(async (start) => {
-    const page = await (await start()).open();
+    const browser = await start();
+    const page = await browser.open();
     const shown = async (name) => control(await page.inspect(), name).text;
     const typed = {};
     for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
@@ -345,7 +348,8 @@ test('a word, a composition and a paste reach a field as if each character were 
     const sheetAfterTyping = await page.inspect();
     await page.forgetTheSheet();
 
-    const again = await (await start()).open();
+    // A fresh sheet in the same browser: a second browser cannot share the profile.
+    const again = await browser.open();
     for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
       await again.clickField(field);
       await again.key('Home');
@@ -473,6 +477,8 @@ test('without WebGL the sheet is drawn all the same', async () => {
 });
 
 test('a browser that cannot run the program says so in words', async () => {
+  if (lacks('no webassembly'))
+    skipTest('no webassembly');
   await withProfile(async (start) => {
     const page = await (await start()).open({ waitForSheet: false });
     await page.waitForStatus(/cannot run in this browser/);
