@@ -21,6 +21,10 @@ const driverOf = (engine) => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// A file of the same site that starts no program, and that every engine opens as a document of
+// its own (Firefox would save the manifest as a download).
+const elsewhere = 'page.css';
+
 // A phone of 412 x 915 CSS pixels with touch, as the page meets one.
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.625 };
 
@@ -150,9 +154,14 @@ class Page {
   }
 
   // Another page in the same tab, then back to this one, as the browser's Back button does.
+  // The page that comes back is a document started anew: one the back/forward cache kept
+  // reloads itself as it is shown, and the sheet is looked for in the new one.
   async leaveAndComeBack() {
-    await this.driver.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await this.driver.evaluate(() => { window.brindaleLeft = true; });
+    await this.driver.goto(new URL(elsewhere, this.browser.address).href);
     await this.driver.back();
+    await this.driver.waitFor(() => window.brindaleLeft === undefined && document.readyState === 'complete',
+      { timeout: 30000, polling: 100 });
     await this.waitForSheet();
   }
 
@@ -165,7 +174,7 @@ class Page {
     await this.check();
     await this.close();
     const other = await this.browser.driver.newPage();
-    await other.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    await other.goto(new URL(elsewhere, this.browser.address).href);
     await other.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.deleteDatabase('brindale');
       request.onsuccess = resolve;

@@ -327,7 +327,7 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
       name = focused[0].name;
     }
     const field = desktopSheet.controls.find((c) => c.accessible.name === name);
-    assert.ok(field, name);
+    assert.ok(field, `the focus in a field of the sheet's (it is in "${name}")`);
     assert.equal(control(await page.inspect(), field.name).focused, true, 'and the sheet agrees');
   });
 });

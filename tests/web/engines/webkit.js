@@ -133,12 +133,20 @@ class WebKitPage {
   async waitFor(fn, { timeout = 30000, polling = 100 } = {}, ...args) {
     const interval = polling === 'raf' || polling === 'mutation' ? 16 : polling;
     const end = Date.now() + timeout;
+    let last = null;
     for (;;) {
-      const value = await this.evaluate(fn, ...args);
-      if (value)
-        return value;
+      // A page that goes to another document while it is asked answers nothing: it is asked
+      // again, as puppeteer's waiting outlives a navigation.
+      try {
+        const value = await this.evaluate(fn, ...args);
+        if (value)
+          return value;
+        last = null;
+      } catch (error) {
+        last = error;
+      }
       if (Date.now() > end)
-        throw new Error(`waited ${timeout} ms in vain for ${String(fn).slice(0, 200)}`);
+        throw new Error(`waited ${timeout} ms in vain for ${String(fn).slice(0, 200)}${last ? ` (${last.message})` : ''}`);
       await sleep(interval);
     }
   }
@@ -252,11 +260,13 @@ class WebKitPage {
 
   async bringToFront() { await this.browser.switchTo(this.handle); }
 
+  // The session's commands then go to the blank first window, until another is made current.
   async close() {
     await this.leaving();
     await this.call('DELETE', '/window');
     this.closed = true;
     this.browser.current = null;
+    await this.browser.switchTo(this.browser.home);
   }
 }
 
