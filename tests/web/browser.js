@@ -21,9 +21,8 @@ const driverOf = (engine) => {
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A file of the same site that starts no program, and that every engine opens as a document of
-// its own (Firefox would save the manifest as a download).
-const elsewhere = 'page.css';
+// A page of the same site that starts no program, which the test server adds (page_server.js).
+const elsewhere = 'elsewhere.html';
 
 // A phone of 412 x 915 CSS pixels with touch, as the page meets one.
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.625 };

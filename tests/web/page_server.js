@@ -15,6 +15,10 @@ class PageServer {
     const s = new PageServer();
     s.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-page-'));
     fs.cpSync(builtPage, s.folder, { recursive: true });
+    // A page of the same site that starts no program, for a test to go to and come back from;
+    // with an icon of its own, as a browser otherwise asks for one the site does not have.
+    fs.writeFileSync(path.join(s.folder, 'elsewhere.html'), '<!doctype html>\n<meta charset="utf-8">\n' +
+      '<title>Elsewhere</title>\n<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<p>Elsewhere</p>\n');
     if (prelude) {
       const index = path.join(s.folder, 'index.html');
       fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${prelude}`));

@@ -119,13 +119,15 @@ class WebKitPage {
   }
 
   async evaluate(fn, ...args) {
+    // The answer goes back as JSON made in the page: the driver's own reading of a script's
+    // result has now and then failed ("Could not parse script result").
     const script = `const done = arguments[arguments.length - 1];
       const args = Array.prototype.slice.call(arguments, 0, -1);
       Promise.resolve().then(() => (${fn}).apply(null, args)).then(
-        (value) => done({ value: value === undefined ? null : value }),
-        (error) => done({ error: String(error && error.stack ? error.message + '\\n' + error.stack : error) }));`;
-    const result = await this.call('POST', '/execute/async', { script, args });
-    if (result && result.error !== undefined)
+        (value) => done(JSON.stringify({ value: value === undefined ? null : value })),
+        (error) => done(JSON.stringify({ error: String(error && error.stack ? error.message + '\\n' + error.stack : error) })));`;
+    const result = JSON.parse(await this.call('POST', '/execute/async', { script, args }));
+    if (result.error !== undefined)
       throw new Error(`in the page: ${result.error}`);
     return result.value;
   }
@@ -433,21 +435,25 @@ class WebKit {
       process.kill(p.pid, 'SIGKILL');
     for (const page of this.pages)
       page.closed = true;
-    // The driver drops the session once it sees the page gone.
+    // The driver drops the session once it sees the page gone: until then it refuses another.
     const end = Date.now() + 10000;
     for (;;) {
       try {
         await this.call('GET', '/window');
-      } catch (error) {
-        if (/invalid session id/.test(error.message))
-          break;
-        throw error;
+      } catch {
+        this.session = null;
+        try {
+          await this.newSession();
+          return;
+        } catch (error) {
+          if (Date.now() > end)
+            throw error;
+        }
       }
       if (Date.now() > end)
         throw new Error('the session outlived its pages');
-      await sleep(50);
+      await sleep(100);
     }
-    this.session = null;
   }
 
   async close() {
