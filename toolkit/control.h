@@ -12,7 +12,12 @@ class Form;
 
 class Control {
 public:
-    Control(QWidget* self, QString name, bool windowed) : self_(self), name_(std::move(name)), windowed_(windowed) {}
+    // The widget carries the control's name too: what inspects the window (a screen reader's
+    // mirror of it in a browser) tells the controls apart by it.
+    Control(QWidget* self, QString name, bool windowed) : self_(self), name_(std::move(name)), windowed_(windowed)
+    {
+        self_->setObjectName(name_);
+    }
     virtual ~Control() = default;
 
     QWidget* widget() const { return self_; }

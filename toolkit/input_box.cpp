@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -99,6 +100,9 @@ void inputBox(const QString& caption, const QString& prompt, const QString& text
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box->move(screen->geometry().center() - box->rect().center());
     edit->setFocus();
+    // Where the box is made active before its edit is shown (in a browser), the platform hands
+    // the focus to its first button: the edit takes it back as soon as the box is up.
+    QTimer::singleShot(0, edit, [edit] { edit->setFocus(Qt::ActiveWindowFocusReason); });
 
     runModal(box, [edit, accepted = std::move(accepted)](int result) {
         if (result == QDialog::Accepted && accepted)

@@ -77,21 +77,11 @@ class Page {
 
   async title() { return this.driver.title(); }
 
-  // The window's canvas, which Qt puts in a shadow root of its own inside the page's container.
   async canvasBox() {
     return this.driver.evaluate(() => {
-      const find = (root) => {
-        const found = root.querySelector('canvas');
-        if (found)
-          return found;
-        for (const e of root.querySelectorAll('*')) {
-          const inside = e.shadowRoot && find(e.shadowRoot);
-          if (inside)
-            return inside;
-        }
-        return null;
-      };
-      const r = find(document.getElementById('sheet')).getBoundingClientRect();
+      // Qt keeps its windows in a shadow root of the page's container.
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      const r = host.shadowRoot.querySelector('canvas').getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }
@@ -157,7 +147,7 @@ class Page {
   // reloads itself as it is shown, and the sheet is looked for in the new one.
   async leaveAndComeBack() {
     await this.driver.evaluate(() => { window.brindaleLeft = true; });
-    await this.driver.goto(new URL(elsewhere, this.browser.address).href);
+    await this.driver.goto('about:blank');
     await this.driver.back();
     await this.driver.waitFor(() => window.brindaleLeft === undefined && document.readyState === 'complete',
       { timeout: 30000, polling: 100 });
@@ -342,7 +332,7 @@ class Page {
 class Browser {
   // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
   // page is a phone's, where the engine can be one; `without` names what the browser is started
-  // without: 'webgl', 'webassembly'.
+  // without: 'webgl'.
   static async start(engine, profile, address, { phone: asPhone = false, without = [] } = {}) {
     const b = new Browser();
     b.engine = engine;

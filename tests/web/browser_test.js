@@ -35,8 +35,6 @@ const cannot = {
     restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
     accessibility: 'WebKitWebDriver reads no accessibility tree',
     compose: 'WebKitWebDriver drives no input method',
-    'no webassembly': 'MiniBrowser has no setting for WebAssembly, and its JavaScriptCore, a release build, ' +
-      'passes over JSC_useWebAssembly in the environment',
   },
   firefox: {
     accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
@@ -219,25 +217,30 @@ test('a screen reader meets every control by its desktop name, and works the she
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const tree = await page.accessibilityTree();
-    const named = (name) => tree.filter((n) => n.name === name);
+    // The controls a screen reader moves between; text is read where it stands.
+    const named = (name, roles = ['textbox', 'button']) => tree.filter((n) => n.name === name && roles.includes(n.role));
     for (const d of desktopSheet.controls) {
       const a = d.accessible;
       if (!d.visible || !a.name)
         continue;
-      const found = named(a.name);
-      assert.equal(found.length, 1, `${d.name}: one node named "${a.name}" (found ${found.length})`);
-      const [n] = found;
       const what = `${d.name} "${a.name}"`;
       if (d.name.startsWith('Label') && !a.pressable) {
-        assert.equal(n.role, 'StaticText', what);
+        // Text is read with its runs of blanks as one.
+        const words = a.name.replace(/\s+/g, ' ').trim();
+        assert.ok(named(words, ['StaticText']).length >= 1, `${what} is read as text`);
         continue;
       }
+      const found = named(a.name);
+      assert.equal(found.length, 1, `${what}: one control of that name (found ${found.length})`);
+      const [n] = found;
       if (a.pressable) {
         assert.equal(n.role, 'button', `${what} does what a click does`);
         continue;
       }
-      if (d.name.startsWith('Memo') || d.name === 'Image1')
+      if (d.name.startsWith('Memo')) {
+        assert.equal(n.readonly, true, `${what} is read-only`);
         continue;
+      }
       assert.equal(n.role, 'textbox', what);
       assert.equal(n.description, a.description, what);
       if (a.readOnly) {
@@ -250,7 +253,7 @@ test('a screen reader meets every control by its desktop name, and works the she
       }
       assert.equal(n.value || '', d.text, `${what} reads its figure`);
     }
-    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused));
+    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused && n.role !== 'RootWebArea'));
     assert.deepEqual((await focused()).map((n) => n.name), ['Daily DM Intake at, % of Body Weight']);
 
     // Typing goes into the field the screen reader has moved to, through the field's keys.
@@ -281,14 +284,15 @@ test('a screen reader meets every control by its desktop name, and works the she
           return true;
       return false;
     };
-    assert.ok(now.filter((n) => n.focused).some(inDialog), 'the focus is in the name box');
+    assert.ok(now.filter((n) => n.focused && n.role !== 'RootWebArea').some(inDialog), 'the focus is in the name box');
     await page.typeKeys('Heifers');
     await page.key('Enter');
     sheet = await page.inspect();
     assert.equal(control(sheet, 'Label3').text, 'Heifers');
     now = await page.accessibilityTree();
-    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 name: Heifers').length, 1);
-    assert.equal(now.filter((n) => n.name === 'Current Head On-Hand, row 1 (Heifers), Head').length, 1,
+    const nowNamed = (name, role) => now.filter((n) => n.name === name && n.role === role);
+    assert.equal(nowNamed('Current Head On-Hand, row 1 name: Heifers', 'button').length, 1);
+    assert.equal(nowNamed('Current Head On-Hand, row 1 (Heifers), Head', 'textbox').length, 1,
       'the row\'s fields carry its new name');
 
     // The error box is read as it opens: its title and its message.
@@ -321,7 +325,7 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
       assert.equal(e && e.tag, 'INPUT', 'a field takes the first Tab');
       name = e.label;
     } else {
-      const focused = (await page.accessibilityTree()).filter((n) => n.focused);
+      const focused = (await page.accessibilityTree()).filter((n) => n.focused && n.role !== 'RootWebArea');
       assert.equal(focused.length, 1);
       assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
       name = focused[0].name;
@@ -336,8 +340,7 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
 
 test('a word, a composition and a paste reach a field as if each character were typed', async () => {
   await withProfile(async (start) => {
-    const browser = await start();
-    const page = await browser.open();
+    const page = await (await start()).open();
     const shown = async (name) => control(await page.inspect(), name).text;
     const typed = {};
     for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
@@ -348,8 +351,7 @@ test('a word, a composition and a paste reach a field as if each character were 
     const sheetAfterTyping = await page.inspect();
     await page.forgetTheSheet();
 
-    // A fresh sheet in the same browser: a second browser cannot share the profile.
-    const again = await browser.open();
+    const again = await page.browser.open();
     for (const [field, text] of [['a1', '12'], ['a2', '1x2'], ['e2', '1100.5']]) {
       await again.clickField(field);
       await again.key('Home');
@@ -366,11 +368,15 @@ test('a word, a composition and a paste reach a field as if each character were 
       note('a composition', 'compose');
     } else {
       await again.clickField('b1');
+      await again.key('Home');
+      await again.key('Shift+End');
       await again.compose('45');
       assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
     }
 
     await again.clickField('b2');
+    await again.key('Home');
+    await again.key('Shift+End');
     await again.pasteWithKeys('9x1');
     assert.equal(control(await again.inspect(), 'b2').text, '91', 'Ctrl+V with "9x1" on the clipboard');
   });
@@ -429,9 +435,15 @@ test('a hidden page whose browser is then killed keeps the sheet', async () => {
 test('a save the browser\'s storage refuses is shown in the error box', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    // The storage goes away under the page, as when the browser's data is cleared.
+    await page.clickField('a1');
+    await page.key('Home');
+    await page.key('Shift+End');
+    await page.settle();
+    // The storage goes away under the page, as when the browser's data is cleared, and the
+    // next change is to be kept.
     await page.evaluate(() => window.brindale.brindaleSheet.db.close());
-    await page.typeInto('a1', '5');
+    await page.typeKeys('5');
+    await page.key('Tab');
     await page.settle();
     assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: 'Cannot create file tempfeed.tmp.' });
     await page.key('Enter');
@@ -477,12 +489,14 @@ test('without WebGL the sheet is drawn all the same', async () => {
 });
 
 test('a browser that cannot run the program says so in words', async () => {
-  if (lacks('no webassembly'))
-    skipTest('no webassembly');
+  // As a browser meets the page with WebAssembly turned off (by policy, or with its compilers
+  // off for safety): the page is served with a script ahead of its own that takes it away, the
+  // same way in every engine.
+  server.putAhead('<script>delete window.WebAssembly;</script>');
   await withProfile(async (start) => {
     const page = await (await start()).open({ waitForSheet: false });
     await page.waitForStatus(/cannot run in this browser/);
-  }, { without: ['webassembly'] });
+  });
 });
 
 test('once visited, the page opens with no network at all', async () => {

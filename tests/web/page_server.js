@@ -19,10 +19,8 @@ class PageServer {
     // with an icon of its own, as a browser otherwise asks for one the site does not have.
     fs.writeFileSync(path.join(s.folder, 'elsewhere.html'), '<!doctype html>\n<meta charset="utf-8">\n' +
       '<title>Elsewhere</title>\n<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<p>Elsewhere</p>\n');
-    if (prelude) {
-      const index = path.join(s.folder, 'index.html');
-      fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${prelude}`));
-    }
+    if (prelude)
+      s.putAhead(prelude);
     s.process = spawn('python3', [serveScript, s.folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
     s.address = await new Promise((resolve, reject) => {
       let out = '';
@@ -35,6 +33,12 @@ class PageServer {
       s.process.on('exit', (code) => reject(new Error(`the page server ended (${code})`)));
     });
     return s;
+  }
+
+  // Markup put at the top of the page's head, ahead of its own scripts.
+  putAhead(markup) {
+    const index = path.join(this.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${markup}`));
   }
 
   // What a release of a new version changes: the page itself, and so the service worker's

@@ -106,8 +106,6 @@ class Chromium {
     const more = [];
     if (without.includes('webgl'))
       more.push('--disable-webgl', '--disable-3d-apis');
-    if (without.includes('webassembly'))
-      more.push('--js-flags=--noexpose-wasm');
     b.browser = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });

@@ -66,8 +66,6 @@ class Firefox {
     const more = {};
     if (without.includes('webgl'))
       more['webgl.disabled'] = true;
-    if (without.includes('webassembly'))
-      more['javascript.options.wasm'] = false;
     b.browser = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
       extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },

@@ -317,10 +317,6 @@ class WebKit {
     const args = ['--automation'];
     if (without.includes('webgl'))
       args.push('--enable-webgl=false');
-    // JavaScriptCore of Debian's WebKitGTK, a release build, passes over JSC_useWebAssembly in
-    // the environment, and MiniBrowser has no setting for it.
-    if (without.includes('webassembly'))
-      throw new Error('MiniBrowser cannot be started without WebAssembly');
     this.miniBrowser = started(spawn(miniBrowser, args, { env: this.env, stdio: ['ignore', 'ignore', 'pipe'] }));
     this.browserErrors = '';
     this.miniBrowser.stderr.on('data', (chunk) => { this.browserErrors += chunk; });
