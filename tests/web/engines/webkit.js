@@ -4,9 +4,10 @@
 //
 // What MiniBrowser cannot be made to do this way: a touch screen (a touch pointer arrives as the
 // mouse), a window as narrow as a phone (its tool bar keeps it wider), no network (the protocol
-// has no switch for it), printing to PDF (no print command), and a sheet kept across browser
-// starts (driven, MiniBrowser keeps websites' storage in memory only). Each of these throws here;
-// the tests say what they do instead.
+// has no switch for it), printing to PDF (no print command), an input method's composition, a
+// reading of the accessibility tree, and a sheet kept across browser starts (driven, MiniBrowser
+// keeps websites' storage in memory only). What the tests ask of these throws here; the tests
+// say what they do instead (browser_test.js).
 'use strict';
 
 const { spawn } = require('node:child_process');
