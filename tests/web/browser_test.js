@@ -79,7 +79,7 @@ async function withProfile(body, options = {}) {
       failure = failure || error;
     }
   }
-  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
   if (failure)
     throw failure;
 }

@@ -421,6 +421,7 @@ class WebKit {
   }
 
   async kill() {
+    this.helpers = childrenOf(this.miniBrowser.pid).map((c) => c.pid);
     this.miniBrowser.kill('SIGKILL');
     await this.stop();
   }
@@ -432,24 +433,23 @@ class WebKit {
       process.kill(p.pid, 'SIGKILL');
     for (const page of this.pages)
       page.closed = true;
-    // The driver drops the session once it sees the page gone: until then it refuses another.
-    const end = Date.now() + 10000;
+    // The driver is told the session is over, and refuses another until it has let it go.
+    try {
+      await this.call('DELETE', this.session);
+    } catch {
+      // It may have let it go already.
+    }
+    this.session = null;
+    const end = Date.now() + 15000;
     for (;;) {
       try {
-        await this.call('GET', '/window');
-      } catch {
-        this.session = null;
-        try {
-          await this.newSession();
-          return;
-        } catch (error) {
-          if (Date.now() > end)
-            throw error;
-        }
+        await this.newSession();
+        return;
+      } catch (error) {
+        if (Date.now() > end)
+          throw error;
       }
-      if (Date.now() > end)
-        throw new Error('the session outlived its pages');
-      await sleep(100);
+      await sleep(200);
     }
   }
 
@@ -462,12 +462,24 @@ class WebKit {
     }
   }
 
+  // The browser's own processes (pages, network, drawing) go with it, before its profile may be
+  // removed under them.
   async stop() {
     const ended = (p) => (p.exitCode !== null || p.signalCode !== null ? Promise.resolve()
       : new Promise((resolve) => p.once('exit', resolve)));
+    const helpers = this.helpers || (this.miniBrowser ? childrenOf(this.miniBrowser.pid).map((c) => c.pid) : []);
     for (const p of [this.driver, this.miniBrowser, this.x && this.x.process].filter(Boolean)) {
       p.kill();
       await ended(p);
+    }
+    const end = Date.now() + 5000;
+    for (let left = helpers; left.length; left = left.filter((pid) => fs.existsSync(`/proc/${pid}`))) {
+      if (Date.now() > end) {
+        for (const pid of left)
+          process.kill(pid, 'SIGKILL');
+        break;
+      }
+      await sleep(50);
     }
   }
 }
