@@ -16,6 +16,8 @@
 
   // The program downloads, and is compiled as it arrives, while the lock and the storage are
   // asked for.
+  // Marks on the page's clock, for anyone who measures where a visit's time goes.
+  const mark = (name) => performance.mark && performance.mark(name);
   const program = WebAssembly.compileStreaming
     ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
         .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
@@ -84,6 +86,11 @@
     document.getElementById('sheet').hidden = true;
   }
 
+  // brindale.js, read after this file, defines createQtAppInstance.
+  const loaderRead = document.readyState === 'loading'
+    ? new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }))
+    : Promise.resolve();
+
   async function start() {
     if (navigator.storage && navigator.storage.persist)
       navigator.storage.persist().catch(() => {});
@@ -105,8 +112,13 @@
       brindaleSheet: sheet,
       brindalePrint: printSheet,
       instantiateWasm(imports, done) {
-        program.then((compiled) => WebAssembly.instantiate(compiled, imports))
-          .then((instance) => done(instance), (error) => failed(String(error)));
+        program.then((compiled) => {
+          mark('brindale-compiled');
+          return WebAssembly.instantiate(compiled, imports);
+        }).then((instance) => {
+          mark('brindale-instantiated');
+          done(instance);
+        }, (error) => failed(String(error)));
         return {};
       },
       print: (text) => console.log(text),
@@ -116,7 +128,9 @@
     sheet.failed = (begun) => module._brindale_sheet_not_stored(begun);
     // The running program, for the page's tests and anyone who inspects the page.
     window.brindale = module;
+    await loaderRead;
     await createQtAppInstance(module);
+    mark('brindale-started');
     say('');
   }
 

@@ -52,7 +52,14 @@ class Page {
           return false;
         m._brindale_inspect();
         const described = JSON.parse(m.brindaleInspection);
-        return described.controls !== undefined && described.controls.some((c) => c.focused);
+        if (described.controls === undefined || !described.controls.some((c) => c.focused))
+          return false;
+        // The screen reader's mirror is made once the first frame is drawn; it then has the
+        // page's focus, on the focused field.
+        let e = document.activeElement;
+        while (e && e.shadowRoot && e.shadowRoot.activeElement)
+          e = e.shadowRoot.activeElement;
+        return e !== null && e.tagName === 'INPUT' && e.hasAttribute('aria-label');
       }, { timeout: 30000, polling: 100 });
     } catch (error) {
       const status = await this.driver.evaluate(() => document.getElementById('status').textContent);
@@ -317,15 +324,57 @@ class Page {
     await this.idle();
   }
 
-  async fitsTheWidth() {
-    return this.driver.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+  // What a phone shows of the page: the visual viewport, in the page's CSS pixels.
+  async shownArea() {
+    return this.driver.evaluate(() => ({
+      x: visualViewport.pageLeft, y: visualViewport.pageTop, width: visualViewport.width,
+      height: visualViewport.height, scale: visualViewport.scale,
+    }));
   }
 
-  async canScrollTo(x, y) {
-    return this.driver.evaluate((right, bottom) => {
-      window.scrollTo(right, bottom);
-      return window.scrollX + window.innerWidth >= right && window.scrollY + window.innerHeight >= bottom;
-    }, x, y);
+  // Two fingers zoom the page in, as far as `scale`.
+  async zoomTo(scale) {
+    await this.driver.zoomTo(scale);
+    await sleep(300);
+    await this.idle();
+  }
+
+  // The canvas the sheet is drawn on: its pixels, and the CSS pixels it covers.
+  async canvasResolution() {
+    return this.driver.evaluate(() => {
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      const c = host.shadowRoot.querySelector('canvas');
+      return { width: c.width, height: c.height, cssWidth: c.clientWidth, dpr: devicePixelRatio };
+    });
+  }
+
+  // Whether the browser may pan and zoom by touch wherever the sheet is: no element from the
+  // canvas up takes the gestures for itself.
+  async sheetLeavesGesturesToTheBrowser() {
+    return this.driver.evaluate(() => {
+      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
+      for (let e = host.shadowRoot.querySelector('canvas'); e; e = e.parentElement || (e.getRootNode().host || null)) {
+        if (getComputedStyle(e).touchAction !== 'auto')
+          return `${e.tagName}.${e.className}: touch-action ${getComputedStyle(e).touchAction}`;
+      }
+      const viewport = document.querySelector('meta[name=viewport]').content;
+      return /user-scalable\s*=\s*no|maximum-scale\s*=\s*1(\D|$)/.test(viewport) ? `viewport: ${viewport}` : true;
+    });
+  }
+
+  // Where the focused control's element is on the page, in CSS pixels.
+  async focusedBox() {
+    return this.driver.evaluate(() => {
+      let e = document.activeElement;
+      while (e && e.shadowRoot && e.shadowRoot.activeElement)
+        e = e.shadowRoot.activeElement;
+      const r = e.getBoundingClientRect();
+      return { x: r.x + scrollX, y: r.y + scrollY, width: r.width, height: r.height };
+    });
+  }
+
+  async fitsTheWidth() {
+    return this.driver.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
   }
 }
 

@@ -37,6 +37,8 @@ const cannot = {
     compose: 'WebKitWebDriver drives no input method',
   },
   firefox: {
+    'mobile viewport': 'Firefox lays a page out at its window\'s width: with dom.meta-viewport.enabled, BiDi\'s ' +
+      'setViewport hangs, and BiDi has no page zoom',
     accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
     compose: 'WebDriver BiDi drives no input method',
   },
@@ -572,12 +574,52 @@ test('on a phone a tap focuses a field, raises a digit keyboard, and what is typ
     const sheet = await page.inspect();
     assert.equal(control(sheet, 'b1').focused, true, 'Enter goes on to the next field');
     assert.equal(control(sheet, 'a3').text, '0');
-    // The whole sheet can be reached: the page scrolls to its far corner.
-    assert.equal(await page.canScrollTo(766, 531), true);
     await page.screenshot(path.join(artifacts, 'phone.png'));
     // Turned to landscape, the sheet fits the width.
     await page.turnPhone();
     assert.equal(await page.fitsTheWidth(), true, 'no scrolling sideways in landscape');
+  });
+});
+
+test('a phone held upright shows the sheet\'s whole width, sharp, and zooms in on a part', async () => {
+  if (lacks('phone'))
+    skipTest('phone');
+  if (lacks('mobile viewport'))
+    skipTest('mobile viewport');
+  await withProfile(async (start) => {
+    const page = await (await start({ phone: true })).open();
+    const seen = await page.shownArea();
+    assert.ok(seen.x === 0 && seen.width >= 766, `the whole width at first (${JSON.stringify(seen)})`);
+    assert.equal(await page.fitsTheWidth(), true);
+    // The sheet's canvas has a pixel for every pixel of the screen it covers: drawn for the
+    // page as zoomed, never stretched.
+    const sharp = async (what) => {
+      const { scale } = await page.shownArea();
+      const c = await page.canvasResolution();
+      assert.equal(c.cssWidth, 766, what);
+      assert.ok(Math.abs(c.width - 766 * c.dpr * scale) <= 2,
+        `${what}: ${c.width} pixels across for ${766 * c.dpr * scale} screen pixels`);
+    };
+    await sharp('zoomed out');
+    await page.screenshot(path.join(artifacts, 'phone-upright.png'));
+    assert.equal(await page.sheetLeavesGesturesToTheBrowser(), true, 'pinch and double-tap zoom reach the page');
+    await page.zoomTo(1.5);
+    await sharp('zoomed in');
+    await page.screenshot(path.join(artifacts, 'phone-zoomed-in.png'));
+
+    // Zoomed in at the top left, the field that takes the focus is brought into view: Enter
+    // walks to the forage block's moisture, on the sheet's right.
+    let focused = 'Intake';
+    for (let i = 0; i < 40 && focused !== 'e3'; ++i) {
+      await page.key('Enter');
+      focused = (await page.inspect()).controls.find((c) => c.focused).name;
+    }
+    assert.equal(focused, 'e3');
+    const box = await page.focusedBox();
+    const shown = await page.shownArea();
+    assert.ok(box.x >= shown.x && box.x + box.width <= shown.x + shown.width + 1 &&
+      box.y >= shown.y && box.y + box.height <= shown.y + shown.height + 1,
+      `${focused} at ${JSON.stringify(box)} is in view (${JSON.stringify(shown)})`);
   });
 });
 

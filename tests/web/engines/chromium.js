@@ -92,6 +92,12 @@ class ChromiumPage extends PuppeteerPage {
     await cdp.detach();
   }
 
+  async zoomTo(scale) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+    await cdp.detach();
+  }
+
   async turnPhone() {
     const { width, height } = this.phone;
     await this.page.setViewport({ ...this.phone, width: height, height: width, isMobile: true, hasTouch: true,
