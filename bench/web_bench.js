@@ -1,25 +1,38 @@
-// The page's figures in Debian's chromium, headless: what a first visit transfers, how long
-// the sheet takes to be painted on a first visit and on a later one (from the service worker's
+// The page's figures in one browser engine, driven as the browser tests drive it: how long the
+// sheet takes to be painted on a first visit and on a later one (from the service worker's
 // cache), and how long a key takes to reach the screen, for a key that changes one result and
-// for one that changes every result of both herds.
+// for one that changes every result of both herds; in Chromium, what each visit transfers too.
 //
-// Usage (bench/web_bench.sh runs it): node web_bench.js ADDRESS [RUNS]
+// Usage (bench/web_bench.sh runs it): node web_bench.js [--engine chromium|firefox|webkit] PAGE [RUNS]
+//   PAGE  the built page (build-web/), served from a copy of its own
 //
 // "Painted" is the first frame the program draws (the first time it hands its window's pixels to
 // the canvas), counted from the start of the navigation; a key's time runs from the key event to
-// the drawing that shows its figure.
+// the drawing that shows its figure. Both are read on the page's own clock.
 'use strict';
 
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { Browser } = require('../tests/web/browser.js');
+const { Browser, engines } = require('../tests/web/browser.js');
+const { PageServer } = require('../tests/web/page_server.js');
 
-const [address, runsArgument] = process.argv.slice(2);
+const argv = process.argv.slice(2);
+let engine = 'chromium';
+if (argv[0] === '--engine') {
+  engine = argv[1];
+  argv.splice(0, 2);
+}
+if (!engines.includes(engine)) {
+  console.error(`web_bench.js: no engine ${engine}; there are ${engines.join(', ')}`);
+  process.exit(2);
+}
+const [pageFolder, runsArgument] = argv;
 const runs = Number(runsArgument || 5);
 
 // Before any script of the page: each time the window's pixels are handed to its canvas (a
 // 2D canvas's putImageData, or a WebGL draw call) and each key is noted, on the page's clock.
+// It is served in the page itself, the same way for every engine.
 function noteDrawing() {
   window.brindaleDraws = [];
   window.addEventListener('keydown', (e) => { window.brindaleKeyAt = e.timeStamp; }, true);
@@ -42,22 +55,24 @@ const median = (values) => {
   return sorted[Math.floor(sorted.length / 2)];
 };
 
+// What a visit transferred, where the engine reports it (chromium's DevTools protocol).
+async function countTransfers(driver, transferred) {
+  if (engine !== 'chromium')
+    return;
+  const cdp = await driver.page.createCDPSession();
+  await cdp.send('Network.enable');
+  cdp.on('Network.loadingFinished', (e) => transferred.set(e.requestId, e.encodedDataLength));
+}
+
 async function visit(browser) {
   const transferred = new Map();
-  const page = await browser.open({
-    waitForSheet: false,
-    prepare: async (p) => {
-      await p.evaluateOnNewDocument(noteDrawing);
-      const cdp = await p.createCDPSession();
-      await cdp.send('Network.enable');
-      cdp.on('Network.loadingFinished', (e) => transferred.set(e.requestId, e.encodedDataLength));
-    },
-  });
-  await page.page.waitForFunction(() => window.brindaleDraws.length > 0 && window.brindale &&
-    window.brindale._brindale_inspect, { timeout: 60000, polling: 10 });
-  const painted = await page.page.evaluate(() => window.brindaleDraws[0]);
+  const page = await browser.open({ waitForSheet: false, prepare: (driver) => countTransfers(driver, transferred) });
+  await page.waitFor(() => window.brindaleDraws.length > 0 && window.brindale !== undefined &&
+    window.brindale._brindale_inspect !== undefined, { timeout: 60000, polling: 10 });
+  const painted = await page.evaluate(() => window.brindaleDraws[0]);
   await page.waitForSheet();
-  return { page, painted, bytes: [...transferred.values()].reduce((a, b) => a + b, 0) };
+  const bytes = engine === 'chromium' ? [...transferred.values()].reduce((a, b) => a + b, 0) : null;
+  return { page, painted, bytes };
 }
 
 // A farm in every row but s, whose weight is then typed into with no head: each key there
@@ -72,12 +87,12 @@ const farm = [['a1', '100'], ['a2', '1200'], ['b1', '40'], ['b2', '900'], ['c1',
 async function timeKeys(page, keys) {
   const times = [];
   for (const key of keys) {
-    await page.page.evaluate(() => { window.brindaleDraws.length = 0; });
-    await page.page.keyboard.press(key);
-    await page.page.waitForFunction(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
-    times.push(await page.page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
+    await page.evaluate(() => { window.brindaleDraws.length = 0; });
+    await page.driver.press([key]);
+    await page.waitFor(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
+    times.push(await page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
     // The next key comes once this one's frame is done, as a typist's would.
-    await page.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
   }
   return median(times);
 }
@@ -94,33 +109,43 @@ async function keyToPixels(page) {
 }
 
 (async () => {
+  const server = await PageServer.start(pageFolder,
+    { prelude: `<script>(${noteDrawing})();</script>${Browser.pagePrelude(engine)}` });
   // A web host compresses its files ahead, or keeps what it compressed: each large file is
   // asked for once before anything is timed, so no visit waits on the test server's gzip.
   for (const file of ['brindale.wasm', 'brindale.js'])
-    await (await fetch(new URL(file, address), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
+    await (await fetch(new URL(file, server.address), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
   const firsts = [];
   const laters = [];
   const keys = [];
-  let firstBytes = 0;
-  let laterBytes = 0;
-  for (let run = 0; run < runs; ++run) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-bench-'));
-    const browser = await Browser.start(profile, address);
-    const first = await visit(browser);
-    firsts.push(first.painted);
-    firstBytes = first.bytes;
-    // The service worker has kept every file once it controls the page.
-    await first.page.page.waitForFunction(async () => navigator.serviceWorker.controller &&
-      (await caches.keys()).length === 1, { timeout: 60000, polling: 100 });
-    await first.page.close();
-    const later = await visit(browser);
-    laters.push(later.painted);
-    laterBytes = later.bytes;
-    keys.push(await keyToPixels(later.page));
-    await browser.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+  let firstBytes = null;
+  let laterBytes = null;
+  try {
+    for (let run = 0; run < runs; ++run) {
+      const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-bench-'));
+      const browser = await Browser.start(engine, profile, server.address);
+      try {
+        const first = await visit(browser);
+        firsts.push(first.painted);
+        firstBytes = first.bytes;
+        // The service worker has kept every file once it controls the page.
+        await first.page.waitFor(async () => navigator.serviceWorker.controller !== null &&
+          (await caches.keys()).length === 1, { timeout: 60000, polling: 100 });
+        await first.page.close();
+        const later = await visit(browser);
+        laters.push(later.painted);
+        laterBytes = later.bytes;
+        keys.push(await keyToPixels(later.page));
+      } finally {
+        await browser.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+      }
+    }
+  } finally {
+    server.stop();
   }
   console.log(JSON.stringify({
+    engine,
     runs,
     firstVisitPaintedMs: Math.round(median(firsts)),
     firstVisitPaintedRangeMs: [Math.round(Math.min(...firsts)), Math.round(Math.max(...firsts))],
@@ -131,4 +156,7 @@ async function keyToPixels(page) {
     keyToPixelsOneResultMs: Number(median(keys.map((k) => k.oneResult)).toFixed(2)),
     keyToPixelsEveryResultMs: Number(median(keys.map((k) => k.everyResult)).toFixed(2)),
   }, null, 2));
-})();
+})().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The page's figures: what a first visit transfers, the files as served and gzip-compressed as a
-# web host sends them, the time to the sheet painted on a first and a later visit, and a key's
-# time to the screen. Usage: bench/web_bench.sh [RUNS]   (after bash scripts/web.sh)
+# The page's figures: the files as served and gzip-compressed as a web host sends them, then in
+# each browser engine the time to the sheet painted on a first and a later visit and a key's
+# time to the screen (and in Chromium what a first visit transfers).
+# Usage: [BRINDALE_ENGINES="chromium firefox webkit"] bench/web_bench.sh [RUNS]
+#   (after bash scripts/web.sh, and one --test, which installs the driver)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 page=build-web
@@ -21,9 +23,7 @@ while read -r f; do
 done < <(cd "$page" && find . -type f | sed 's|^\./||' | sort)
 printf '  %-24s %10d %10d\n' "all" "$total" "$total_gz"
 
-scratch=$(mktemp -d)
-python3 scripts/serve-web.py "$page" 0 >"$scratch/address" &
-server=$!
-trap 'kill $server; rm -rf "$scratch"' EXIT
-until [[ -s $scratch/address ]]; do sleep 0.1; done
-NODE_PATH=$tools/node_modules node bench/web_bench.js "$(head -n1 "$scratch/address")" "${1:-5}"
+# One engine at a time: each has the machine to itself.
+for engine in ${BRINDALE_ENGINES:-chromium firefox webkit}; do
+  NODE_PATH=$tools/node_modules node bench/web_bench.js --engine "$engine" "$page" "${1:-5}"
+done

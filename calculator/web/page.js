@@ -22,6 +22,7 @@
     ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
         .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
     : fetch('brindale.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+  program.then(() => mark('brindale-compiled'), () => {});
 
   // One tab works on the sheet, as one window does on the desktop. The lock is held for as
   // long as the page lives and goes with it, however it goes, or until the page is put away
@@ -110,10 +111,7 @@
       brindaleSheet: sheet,
       brindalePrint: printSheet,
       instantiateWasm(imports, done) {
-        program.then((compiled) => {
-          mark('brindale-compiled');
-          return WebAssembly.instantiate(compiled, imports);
-        }).then((instance) => {
+        program.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => {
           mark('brindale-instantiated');
           done(instance);
         }, (error) => failed(String(error)));

@@ -1,49 +1,52 @@
-// Debian's chromium, headless, and the page in it, with the steps the browser tests take as a
-// user would: keys, clicks and taps on the sheet's controls, found by the page's own
-// description of its window (Module._brindale_inspect, toolkit/inspection.h).
+// A browser engine and the page in it, with the steps the browser tests take as a user would:
+// keys, clicks and taps on the sheet's controls, found by the page's own description of its
+// window (Module._brindale_inspect, toolkit/inspection.h).
+//
+// Each engine has a driver of its own in engines/: Debian's chromium through the DevTools
+// protocol, Firefox ESR through WebDriver BiDi (both with puppeteer-core), and WebKitGTK's
+// MiniBrowser through WebKitWebDriver in an X server of its own. A driver moves the mouse,
+// presses keys, runs a function in the page and reports the page's errors; the steps below are
+// the same for every engine.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
-const puppeteer = require('puppeteer-core');
+const path = require('node:path');
+
+const engines = ['chromium', 'firefox', 'webkit'];
+const driverOf = (engine) => {
+  if (!engines.includes(engine))
+    throw new Error(`no browser engine ${engine}; there are ${engines.join(', ')}`);
+  return require(path.join(__dirname, 'engines', engine));
+};
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
-// WebGL, which the page draws with, comes from the software renderer.
-const flags = [
-  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-];
+// A page of the same site that starts no program, which the test server adds (page_server.js).
+const elsewhere = 'elsewhere.html';
 
 // A phone of 412 x 915 CSS pixels with touch, as the page meets one.
-const phone = {
-  viewport: { width: 412, height: 915, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true },
-  userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
-    'Chrome/156.0.0.0 Mobile Safari/537.36',
-};
+const phone = { width: 412, height: 915, deviceScaleFactor: 2.625 };
 
 class Page {
-  constructor(browser, page) {
+  constructor(browser, driver) {
     this.browser = browser;
-    this.page = page;
-    this.problems = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error')
-        this.problems.push(`console: ${m.text()}`);
-    });
-    page.on('pageerror', (e) => this.problems.push(`page: ${e.message}`));
+    this.driver = driver;
   }
 
   // Fails the test on any error the page reported since the last check.
-  check() {
-    const found = this.problems.splice(0);
+  async check() {
+    const found = await this.driver.problems();
     if (found.length)
       throw new Error('errors in the page:\n' + found.join('\n'));
   }
 
+  async evaluate(fn, ...args) { return this.driver.evaluate(fn, ...args); }
+
+  async waitFor(fn, options, ...args) { return this.driver.waitFor(fn, options, ...args); }
+
   async waitForSheet() {
     try {
-      await this.page.waitForFunction(() => {
+      await this.driver.waitFor(() => {
         const m = window.brindale;
         if (!m || !m.calledRun)
           return false;
@@ -59,28 +62,30 @@ class Page {
         return e !== null && e.tagName === 'INPUT' && e.hasAttribute('aria-label');
       }, { timeout: 30000, polling: 100 });
     } catch (error) {
-      const status = await this.page.evaluate(() => document.getElementById('status').textContent);
-      throw new Error(`no sheet with the focus in a field (status "${status}"; ${this.problems.join('; ')})`);
+      const status = await this.driver.evaluate(() => document.getElementById('status').textContent);
+      const problems = await this.driver.problems();
+      throw new Error(`no sheet with the focus in a field (status "${status}"; ${problems.join('; ')}; ` +
+        `${error.message.split('\n')[0]})`);
     }
     this.sheetBox = await this.canvasBox();
-    this.check();
+    await this.check();
   }
 
-  async running() { return this.page.evaluate(() => window.brindale !== undefined); }
+  async running() { return this.driver.evaluate(() => window.brindale !== undefined); }
 
   async inspect() {
-    const json = await this.page.evaluate(() => {
+    const json = await this.driver.evaluate(() => {
       window.brindale._brindale_inspect();
       return window.brindale.brindaleInspection;
     });
-    this.check();
+    await this.check();
     return JSON.parse(json);
   }
 
-  async title() { return this.page.title(); }
+  async title() { return this.driver.title(); }
 
   async canvasBox() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       // Qt keeps its windows in a shadow root of the page's container.
       const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
       const r = host.shadowRoot.querySelector('canvas').getBoundingClientRect();
@@ -88,7 +93,7 @@ class Page {
     });
   }
 
-  async screenshot(file) { await this.page.screenshot({ path: file }); }
+  async screenshot(file) { await this.driver.screenshot(file); }
 
   // Where a control's centre is on the page.
   async centreOf(name) {
@@ -103,25 +108,21 @@ class Page {
     const { x, y } = await this.centreOf(name);
     // The mouse goes by the window, which may show the page scrolled (down to the buttons below
     // the sheet, say).
-    const [left, top] = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
-    await this.page.mouse.click(x - left, y - top);
+    const [left, top] = await this.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.driver.click(x - left, y - top);
     await this.idle();
   }
 
   async clickField(name) { await this.clickControl(name); }
 
+  // A key, or keys held together as in 'Shift+Tab'.
   async key(combination) {
-    const keys = combination.split('+');
-    for (const k of keys.slice(0, -1))
-      await this.page.keyboard.down(k);
-    await this.page.keyboard.press(keys[keys.length - 1]);
-    for (const k of keys.slice(0, -1).reverse())
-      await this.page.keyboard.up(k);
+    await this.driver.press(combination.split('+'));
     await this.idle();
   }
 
   async typeKeys(text) {
-    await this.page.keyboard.type(text, { delay: 10 });
+    await this.driver.type(text);
     await this.idle();
   }
 
@@ -140,33 +141,39 @@ class Page {
 
   // Lets the program handle what was sent: its events run on the page's own turns.
   async idle() {
-    await this.page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
+    await this.driver.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   }
 
   // Long enough for the sheet to be kept after the last input.
   async settle() { await sleep(800); }
 
   async reload() {
-    await this.page.reload();
+    await this.driver.reload();
     await this.waitForSheet();
   }
 
   // Another page in the same tab, then back to this one, as the browser's Back button does.
+  // The page that comes back is a document started anew: one the back/forward cache kept
+  // reloads itself as it is shown, and the sheet is looked for in the new one.
   async leaveAndComeBack() {
-    await this.page.goto('about:blank');
-    await this.page.goBack();
+    await this.driver.evaluate(() => { window.brindaleLeft = true; });
+    await this.driver.goto('about:blank');
+    await this.driver.back();
+    await this.driver.waitFor(() => window.brindaleLeft === undefined && document.readyState === 'complete',
+      { timeout: 30000, polling: 100 });
     await this.waitForSheet();
   }
 
-  async close() { await this.page.close({ runBeforeUnload: false }); }
+  async close() { await this.driver.close(); }
 
   // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:
   // from a file of the same site that starts no program.
   async forgetTheSheet() {
     await this.settle();
+    await this.check();
     await this.close();
-    const other = await this.browser.chromium.newPage();
-    await other.goto(new URL('manifest.webmanifest', this.browser.address).href);
+    const other = await this.browser.driver.newPage();
+    await other.goto(new URL(elsewhere, this.browser.address).href);
     await other.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.deleteDatabase('brindale');
       request.onsuccess = resolve;
@@ -177,13 +184,13 @@ class Page {
   }
 
   async waitForStatus(pattern) {
-    await this.page.waitForFunction((source) => new RegExp(source).test(document.getElementById('status').textContent),
-      { timeout: 15000 }, pattern.source);
+    await this.driver.waitFor((source) => new RegExp(source).test(document.getElementById('status').textContent),
+      { timeout: 15000, polling: 100 }, pattern.source);
   }
 
   // The service worker controls the page and keeps every file.
   async waitForOffline() {
-    await this.page.waitForFunction(async () => {
+    await this.driver.waitFor(async () => {
       if (!navigator.serviceWorker.controller)
         return false;
       const names = await caches.keys();
@@ -191,19 +198,19 @@ class Page {
     }, { timeout: 30000, polling: 200 });
   }
 
-  async offline(on) { await this.page.setOfflineMode(on); }
+  async offline(on) { await this.driver.offline(on); }
 
-  async cachedVersion() { return this.page.evaluate(async () => (await caches.keys()).join(',')); }
+  async cachedVersion() { return this.driver.evaluate(async () => (await caches.keys()).join(',')); }
 
   async waitForCachedVersionOtherThan(version) {
-    await this.page.waitForFunction(async (old) => {
+    await this.driver.waitFor(async (old) => {
       const names = await caches.keys();
-      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller;
+      return names.length === 1 && names[0] !== old && navigator.serviceWorker.controller !== null;
     }, { timeout: 30000, polling: 200 }, version);
   }
 
   async pageMarker() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       const m = document.querySelector('meta[name="brindale-test"]');
       return m ? m.content : '';
     });
@@ -212,7 +219,7 @@ class Page {
   // The browser's print dialog would wait for a person: the test takes its place and records
   // what it would have printed.
   async stubPrintDialog() {
-    await this.page.evaluate(() => {
+    await this.driver.evaluate(() => {
       window.print = () => {
         const image = document.getElementById('printout');
         window.brindalePrinted = { size: [image.naturalWidth, image.naturalHeight] };
@@ -221,17 +228,17 @@ class Page {
   }
 
   async waitForPrintDialog() {
-    await this.page.waitForFunction(() => window.brindalePrinted !== undefined, { timeout: 10000 });
-    return this.page.evaluate(() => window.brindalePrinted);
+    await this.driver.waitFor(() => window.brindalePrinted !== undefined, { timeout: 10000, polling: 100 });
+    return this.driver.evaluate(() => window.brindalePrinted);
   }
 
-  async printToPdf(file) { await this.page.pdf({ path: file, format: 'letter' }); }
+  async printToPdf(file) { await this.driver.pdf(file); }
 
   async tapField(name) {
     const { x, y } = await this.centreOf(name);
-    await this.page.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
-    const scroll = await this.page.evaluate(() => [window.scrollX, window.scrollY]);
-    await this.page.touchscreen.tap(x - scroll[0], y - scroll[1]);
+    await this.driver.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
+    const scroll = await this.driver.evaluate(() => [window.scrollX, window.scrollY]);
+    await this.driver.tap(x - scroll[0], y - scroll[1]);
     await this.idle();
   }
 
@@ -244,18 +251,16 @@ class Page {
   // An on-screen keyboard enters its characters into the focused input one at a time, and
   // sends its keys for deleting and for Enter as keys.
   async typeOnScreenKeyboard(text) {
-    const cdp = await this.page.createCDPSession();
     for (const c of text) {
-      await cdp.send('Input.insertText', { text: c });
+      await this.driver.insertText(c);
       await this.idle();
     }
-    await cdp.detach();
   }
 
   // Notes, in the page, each write of the sheet to the storage and whether the page was
   // hidden when it began.
   async watchWrites() {
-    await this.page.evaluate(() => {
+    await this.driver.evaluate(() => {
       const storage = window.brindale.brindaleSheet;
       const store = storage.store;
       window.brindaleWrites = [];
@@ -266,82 +271,45 @@ class Page {
     });
   }
 
-  async writes() { return this.page.evaluate(() => window.brindaleWrites.slice()); }
+  async writes() { return this.driver.evaluate(() => window.brindaleWrites.slice()); }
 
   // What reaches a focused field in one piece: a phone keyboard's word or suggestion, a voice
   // input, a paste the page receives as text.
   async insertText(text) {
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('Input.insertText', { text });
-    await cdp.detach();
+    await this.driver.insertText(text);
     await this.idle();
   }
 
   // A composition made and then committed, as an input method for another script does it.
   async compose(text) {
-    const cdp = await this.page.createCDPSession();
-    for (let i = 1; i <= text.length; ++i) {
-      await cdp.send('Input.imeSetComposition', { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
-      await this.idle();
-    }
-    await cdp.send('Input.insertText', { text });
-    await cdp.detach();
+    await this.driver.compose(text, () => this.idle());
     await this.idle();
   }
 
   // The system clipboard holds the text, and the user presses Ctrl+V.
   async pasteWithKeys(text) {
-    await this.page.browserContext().overridePermissions(new URL(this.page.url()).origin,
-      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
-    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+    await this.driver.copyToClipboard(text);
     await this.key('Control+v');
   }
 
   // The page as the browser hands it to a screen reader: every node that is not ignored, with
   // its role, name, description, value and states, and the page's element behind it.
-  async accessibilityTree() {
-    const cdp = await this.page.createCDPSession();
-    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
-    await cdp.detach();
-    const property = (n, name) => {
-      const p = (n.properties || []).find((x) => x.name === name);
-      return p ? p.value.value : undefined;
-    };
-    return nodes.filter((n) => !n.ignored).map((n) => ({
-      role: n.role && n.role.value,
-      name: n.name ? n.name.value : '',
-      description: n.description ? n.description.value : '',
-      value: n.value ? String(n.value.value) : undefined,
-      readonly: property(n, 'readonly') === true,
-      focusable: property(n, 'focusable') === true,
-      focused: property(n, 'focused') === true,
-      editable: property(n, 'editable'),
-      domNode: n.backendDOMNodeId,
-      id: n.nodeId,
-      parent: n.parentId,
-    }));
-  }
+  async accessibilityTree() { return this.driver.accessibilityTree(); }
 
   // A screen reader moves the page's focus to a node, or activates it.
   async focusAccessibleNode(node) {
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('DOM.getDocument', { depth: -1, pierce: true });
-    await cdp.send('DOM.focus', { backendNodeId: node.domNode });
-    await cdp.detach();
+    await this.driver.focusAccessibleNode(node);
     await this.idle();
   }
 
   async pressAccessibleNode(node) {
-    const cdp = await this.page.createCDPSession();
-    const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.domNode });
-    await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function() { this.click(); }' });
-    await cdp.detach();
+    await this.driver.pressAccessibleNode(node);
     await this.idle();
   }
 
   // The page's focus as the browser sees it, into shadow roots.
   async focusedElement() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       let e = document.activeElement;
       while (e && e.shadowRoot && e.shadowRoot.activeElement)
         e = e.shadowRoot.activeElement;
@@ -350,22 +318,18 @@ class Page {
   }
 
   async pressOnScreenKey(key, code) {
-    const cdp = await this.page.createCDPSession();
-    for (const type of ['rawKeyDown', 'keyUp'])
-      await cdp.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
-    await cdp.detach();
+    await this.driver.onScreenKey(key, code);
     await this.idle();
   }
 
   async turnPhone() {
-    const { width, height } = phone.viewport;
-    await this.page.setViewport({ ...phone.viewport, width: height, height: width, isLandscape: true });
+    await this.driver.turnPhone();
     await this.idle();
   }
 
   // What a phone shows of the page: the visual viewport, in the page's CSS pixels.
   async shownArea() {
-    return this.page.evaluate(() => ({
+    return this.driver.evaluate(() => ({
       x: visualViewport.pageLeft, y: visualViewport.pageTop, width: visualViewport.width,
       height: visualViewport.height, scale: visualViewport.scale,
     }));
@@ -373,16 +337,14 @@ class Page {
 
   // Two fingers zoom the page in, as far as `scale`.
   async zoomTo(scale) {
-    const cdp = await this.page.createCDPSession();
-    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
-    await cdp.detach();
+    await this.driver.zoomTo(scale);
     await sleep(300);
     await this.idle();
   }
 
   // The canvas the sheet is drawn on: its pixels, and the CSS pixels it covers.
   async canvasResolution() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
       const c = host.shadowRoot.querySelector('canvas');
       return { width: c.width, height: c.height, cssWidth: c.clientWidth, dpr: devicePixelRatio };
@@ -392,7 +354,7 @@ class Page {
   // Whether the browser may pan and zoom by touch wherever the sheet is: no element from the
   // canvas up takes the gestures for itself.
   async sheetLeavesGesturesToTheBrowser() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
       for (let e = host.shadowRoot.querySelector('canvas'); e; e = e.parentElement || (e.getRootNode().host || null)) {
         if (getComputedStyle(e).touchAction !== 'auto')
@@ -405,7 +367,7 @@ class Page {
 
   // Where the focused control's element is on the page, in CSS pixels.
   async focusedBox() {
-    return this.page.evaluate(() => {
+    return this.driver.evaluate(() => {
       let e = document.activeElement;
       while (e && e.shadowRoot && e.shadowRoot.activeElement)
         e = e.shadowRoot.activeElement;
@@ -415,32 +377,34 @@ class Page {
   }
 
   async fitsTheWidth() {
-    return this.page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
+    return this.driver.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth);
   }
 }
 
 class Browser {
-  // `without` names what the browser is started without: 'webgl'.
-  static async start(profile, address, { without = [] } = {}) {
+  // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
+  // page is a phone's, where the engine can be one; `without` names what the browser is started
+  // without: 'webgl'.
+  static async start(engine, profile, address, { phone: asPhone = false, without = [] } = {}) {
     const b = new Browser();
+    b.engine = engine;
     b.address = address;
-    const more = [];
-    if (without.includes('webgl'))
-      more.push('--disable-webgl', '--disable-3d-apis');
-    b.chromium = await puppeteer.launch({
-      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
-    });
+    b.pages = [];
+    b.driver = await driverOf(engine).launch(profile, { phone: asPhone ? phone : null, without });
     return b;
   }
 
-  // `prepare`, if given, gets puppeteer's page before it is navigated to the sheet.
-  async open({ phone: asPhone = false, waitForSheet = true, prepare } = {}) {
-    const page = new Page(this, await this.chromium.newPage());
-    if (asPhone)
-      await page.page.emulate(phone);
+  // What the engine needs in the page itself, ahead of the page's own scripts, where it cannot
+  // put it there by itself: '' when it can.
+  static pagePrelude(engine) { return driverOf(engine).pagePrelude || ''; }
+
+  // `prepare`, if given, gets the page's driver before it is navigated to the sheet.
+  async open({ waitForSheet = true, prepare } = {}) {
+    const page = new Page(this, await this.driver.newPage());
+    this.pages.push(page);
     if (prepare)
-      await prepare(page.page);
-    await page.page.goto(this.address);
+      await prepare(page.driver);
+    await page.driver.goto(this.address);
     if (waitForSheet)
       await page.waitForSheet();
     return page;
@@ -448,28 +412,38 @@ class Browser {
 
   // Another tab to the front: the page's own is hidden. The tab is opened ahead, so that the
   // hiding itself takes no time.
-  async openAnotherTab(page) {
-    this.other = await this.chromium.newPage();
-    await page.page.bringToFront();
-  }
+  async openAnotherTab(page) { await this.driver.openAnotherTab(page.driver); }
 
   async hide(page) {
-    if (!this.other)
-      await this.openAnotherTab(page);
-    await this.other.bringToFront();
-    await page.page.waitForFunction(() => document.visibilityState === 'hidden', { polling: 20 });
+    await this.driver.hide(page.driver);
+    await page.driver.waitFor(() => document.visibilityState === 'hidden', { timeout: 10000, polling: 20 });
   }
 
   // The browser ends with no close of any kind, as a phone ends a discarded tab's process.
   async kill() {
-    this.chromium.process().kill('SIGKILL');
+    await this.driver.kill();
+    this.killed = true;
     await sleep(300);
-    this.chromium = null;
   }
 
+  // The processes of the browser's pages end with no close of any kind; the browser, and the
+  // storage it holds, stays.
+  async killPages() {
+    await this.driver.killPages();
+    await sleep(300);
+  }
+
+  // Fails on any error a page still open reported since its last check, then closes the
+  // browser.
   async close() {
-    if (this.chromium)
-      await this.chromium.close();
+    if (this.killed)
+      return;
+    try {
+      for (const page of this.pages.filter((p) => !p.driver.closed))
+        await page.check();
+    } finally {
+      await this.driver.close();
+    }
   }
 
   static pdfPages(file) {
@@ -478,4 +452,4 @@ class Browser {
   }
 }
 
-module.exports = { Browser };
+module.exports = { Browser, engines, phone };

@@ -1,48 +1,102 @@
-// The page in a real browser, as a user meets it: Debian's chromium, headless, driven through
-// the DevTools protocol with real key, mouse and touch events. Every test fails on an error in
-// the console or the page.
+// The page in real browsers, as a user meets it: Debian's chromium, Firefox ESR and WebKitGTK's
+// MiniBrowser (browser.js), each driven with real key, mouse and touch events. Every test runs
+// in each engine and fails on an error in the console or the page, a promise rejected with no
+// handler included.
 //
 // Usage: node browser_test.js PAGE DESKTOP_SHEET.json WORKED_EXAMPLES.json ARTIFACTS [NAME...]
 //   PAGE             the built page (build-web/), served from a copy the tests may change
 //   DESKTOP_SHEET    the fresh sheet on the desktop, as tests/web/desktop_sheet prints it
 //   WORKED_EXAMPLES  the recalculation's worked examples (tests/web/worked_examples_json)
-//   ARTIFACTS        a folder for screenshots and the printout
+//   ARTIFACTS        a folder for screenshots and the printout, a folder per engine
 //   NAME...          only the tests whose names contain one of these
 // BRINDALE_DESKTOP_COPY names the desktop's own reader and writer of the sheet's file
 // (tests/web/desktop_copy), which the tests of copies hold the page's files against.
+// BRINDALE_ENGINES picks the engines, e.g. "firefox" or "chromium webkit"; all three by default.
 'use strict';
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { Browser } = require('./browser');
+const { Browser, engines } = require('./browser');
 const { Copies, Desktop } = require('./copies');
 const { PageServer } = require('./page_server');
 
-const [pageFolder, desktopSheetFile, examplesFile, artifacts, ...only] = process.argv.slice(2);
+const [pageFolder, desktopSheetFile, examplesFile, artifactsRoot, ...only] = process.argv.slice(2);
 const desktopSheet = JSON.parse(fs.readFileSync(desktopSheetFile, 'utf8'));
 const workedExamples = JSON.parse(fs.readFileSync(examplesFile, 'utf8'));
 
+// What an engine cannot be made to do here, and why. A check that needs it is skipped in that
+// engine, or done another way where one is as good, and named in the output either way; the
+// test's other checks still run.
+const cannot = {
+  webkit: {
+    phone: 'WebKitWebDriver sends a touch pointer as the mouse, and MiniBrowser\'s tool bar keeps its ' +
+      'window wider than a phone',
+    offline: 'WebKitWebDriver has no switch for the network',
+    pdf: 'WebKitWebDriver has no print command',
+    restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
+    accessibility: 'WebKitWebDriver reads no accessibility tree',
+    compose: 'WebKitWebDriver drives no input method',
+  },
+  firefox: {
+    'mobile viewport': 'Firefox lays a page out at its window\'s width: with dom.meta-viewport.enabled, BiDi\'s ' +
+      'setViewport hangs, and BiDi has no page zoom',
+    accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
+    compose: 'WebDriver BiDi drives no input method',
+  },
+};
+
+let engine;
 let server;
+let artifacts;
+let notes;
+const lacks = (what) => (cannot[engine] || {})[what];
+// A check this engine skips, or does another way: `instead`, if given, says how.
+const note = (check, what, instead) => notes.push(`${check}: ${lacks(what)}${instead ? `; ${instead}` : ''}`);
+class Skipped extends Error {}
+const skipTest = (what) => { throw new Skipped(lacks(what)); };
+
 const tests = [];
 const test = (name, body) => tests.push({ name, body });
 
 // A browser with a profile of its own, closed (and its profile removed) after the test.
+// `options` are every start's in the test (Browser.start); a start may add its own.
 async function withProfile(body, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-profile-'));
   const browsers = [];
-  const start = async () => {
-    const b = await Browser.start(profile, server.address, options);
+  const start = async (more = {}) => {
+    const b = await Browser.start(engine, profile, server.address, { ...options, ...more });
     browsers.push(b);
     return b;
   };
+  let failure = null;
   try {
     await body(start, profile);
-  } finally {
-    for (const b of browsers)
+  } catch (error) {
+    failure = error;
+  }
+  // Errors a page reported after the test's last look at it fail the test too.
+  for (const b of browsers) {
+    try {
       await b.close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    } catch (error) {
+      failure = failure || error;
+    }
+  }
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  if (failure)
+    throw failure;
+}
+
+// The network taken away from the page: by the browser's own switch, or where there is none,
+// by stopping the page's server, which a page served from its own files cannot tell apart.
+async function goOffline(page) {
+  if (lacks('offline')) {
+    note('the browser offline', 'offline', 'the page\'s server is stopped instead');
+    await server.refuse();
+  } else {
+    await page.offline(true);
   }
 }
 
@@ -163,6 +217,8 @@ test('a row is named by a click on its underscores and by F2 in its fields', asy
 // ---- a screen reader ------------------------------------------------------------------------
 
 test('a screen reader meets every control by its desktop name, and works the sheet through them', async () => {
+  if (lacks('accessibility'))
+    skipTest('accessibility');
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const tree = await page.accessibilityTree();
@@ -260,18 +316,27 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
     // The page's focus outside the page, as when the address bar has it.
-    await page.page.evaluate(() => {
+    await page.evaluate(() => {
       let e = document.activeElement;
       while (e && e.shadowRoot && e.shadowRoot.activeElement)
         e = e.shadowRoot.activeElement;
       e.blur();
     });
     await page.key('Tab');
-    const focused = (await page.accessibilityTree()).filter((n) => n.focused && n.role !== 'RootWebArea');
-    assert.equal(focused.length, 1);
-    assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
-    const field = desktopSheet.controls.find((c) => c.accessible.name === focused[0].name);
-    assert.ok(field, focused[0].name);
+    let name;
+    if (lacks('accessibility')) {
+      note('the focused node of the accessibility tree', 'accessibility', 'the focused element\'s own label is read');
+      const e = await page.focusedElement();
+      assert.equal(e && e.tag, 'INPUT', 'a field takes the first Tab');
+      name = e.label;
+    } else {
+      const focused = (await page.accessibilityTree()).filter((n) => n.focused && n.role !== 'RootWebArea');
+      assert.equal(focused.length, 1);
+      assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
+      name = focused[0].name;
+    }
+    const field = desktopSheet.controls.find((c) => c.accessible.name === name);
+    assert.ok(field, `the focus in a field of the sheet's (it is in "${name}")`);
     assert.equal(control(await page.inspect(), field.name).focused, true, 'and the sheet agrees');
   });
 });
@@ -304,11 +369,15 @@ test('a word, a composition and a paste reach a field as if each character were 
     assert.deepEqual(texts(await again.inspect(), results), texts(sheetAfterTyping, results),
       'the sheet is recalculated as after typing');
 
-    await again.clickField('b1');
-    await again.key('Home');
-    await again.key('Shift+End');
-    await again.compose('45');
-    assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
+    if (lacks('compose')) {
+      note('a composition', 'compose');
+    } else {
+      await again.clickField('b1');
+      await again.key('Home');
+      await again.key('Shift+End');
+      await again.compose('45');
+      assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
+    }
 
     await again.clickField('b2');
     await again.key('Home');
@@ -354,8 +423,16 @@ test('a hidden page whose browser is then killed keeps the sheet', async () => {
     await page.typeInto('e3', '18', { leave: false });
     await first.hide(page);
     assert.deepEqual(await page.writes(), ['hidden'], 'the sheet is written as the page is hidden');
-    await first.kill();
-    const again = await (await start()).open();
+    let again;
+    if (lacks('restart')) {
+      note('the browser killed and started again', 'restart',
+        'the pages\' processes are killed instead, and the sheet opened in a new page of the same browser');
+      await first.killPages();
+      again = await first.open();
+    } else {
+      await first.kill();
+      again = await (await start()).open();
+    }
     assert.deepEqual(texts(await again.inspect(), Object.keys(someResults)), someResults);
   });
 });
@@ -369,7 +446,7 @@ test('a save the browser\'s storage refuses is shown in the error box', async ()
     await page.settle();
     // The storage goes away under the page, as when the browser's data is cleared, and the
     // next change is to be kept.
-    await page.page.evaluate(() => window.brindale.brindaleSheet.db.close());
+    await page.evaluate(() => window.brindale.brindaleSheet.db.close());
     await page.typeKeys('5');
     await page.key('Tab');
     await page.settle();
@@ -417,13 +494,12 @@ test('without WebGL the sheet is drawn all the same', async () => {
 });
 
 test('a browser that cannot run the program says so in words', async () => {
+  // As a browser meets the page with WebAssembly turned off (by policy, or with its compilers
+  // off for safety): the page is served with a script ahead of its own that takes it away, the
+  // same way in every engine.
+  server.putAhead('<script>delete window.WebAssembly;</script>');
   await withProfile(async (start) => {
-    // As a browser meets the page with WebAssembly turned off (by policy, or with its
-    // compilers off for safety).
-    const page = await (await start()).open({
-      waitForSheet: false,
-      prepare: (p) => p.evaluateOnNewDocument(() => { delete window.WebAssembly; }),
-    });
+    const page = await (await start()).open({ waitForSheet: false });
     await page.waitForStatus(/cannot run in this browser/);
   });
 });
@@ -435,7 +511,7 @@ test('once visited, the page opens with no network at all', async () => {
     await page.waitForOffline();
     await page.typeInto('b1', '3');
     await page.settle();
-    await page.offline(true);
+    await goOffline(page);
     await page.reload();
     assert.equal(control(await page.inspect(), 'b1').text, '3');
   });
@@ -452,7 +528,7 @@ test('a new version replaces the kept files at the next visit', async () => {
     await page.waitForCachedVersionOtherThan(before);
     await page.reload();
     assert.match(await page.pageMarker(), /new version/);
-    await page.offline(true);
+    await goOffline(page);
     await page.reload();
     assert.match(await page.pageMarker(), /new version/, 'the new version opens offline');
   });
@@ -469,9 +545,13 @@ test('Print puts the sheet\'s image on one page through the browser\'s print dia
     await page.clickControl('Button1');
     const printed = await page.waitForPrintDialog();
     assert.deepEqual(printed.size, [766, 531]);
-    const pdf = path.join(artifacts, 'printout.pdf');
-    await page.printToPdf(pdf);
-    assert.equal(Browser.pdfPages(pdf), 1);
+    if (lacks('pdf')) {
+      note('the printout as PDF on one page', 'pdf');
+    } else {
+      const pdf = path.join(artifacts, 'printout.pdf');
+      await page.printToPdf(pdf);
+      assert.equal(Browser.pdfPages(pdf), 1);
+    }
     // The printout shows the sheet, not the page around it: the image without the Print button.
     assert.equal(control(await page.inspect(), 'Button1').visible, true, 'the button is back');
   });
@@ -480,8 +560,10 @@ test('Print puts the sheet\'s image on one page through the browser\'s print dia
 // ---- phones --------------------------------------------------------------------------------
 
 test('on a phone a tap focuses a field, raises a digit keyboard, and what is typed goes in', async () => {
+  if (lacks('phone'))
+    skipTest('phone');
   await withProfile(async (start) => {
-    const page = await (await start()).open({ phone: true });
+    const page = await (await start({ phone: true })).open();
     await page.tapField('a1');
     assert.equal(control(await page.inspect(), 'a1').focused, true);
     assert.equal(await page.keyboardInput(), 'decimal', 'the hidden input asks for digits');
@@ -503,8 +585,12 @@ test('on a phone a tap focuses a field, raises a digit keyboard, and what is typ
 });
 
 test('a phone held upright shows the sheet\'s whole width, sharp, and zooms in on a part', async () => {
+  if (lacks('phone'))
+    skipTest('phone');
+  if (lacks('mobile viewport'))
+    skipTest('mobile viewport');
   await withProfile(async (start) => {
-    const page = await (await start()).open({ phone: true });
+    const page = await (await start({ phone: true })).open();
     const seen = await page.shownArea();
     assert.ok(seen.x === 0 && seen.width >= 766, `the whole width at first (${JSON.stringify(seen)})`);
     assert.equal(await page.fitsTheWidth(), true);
@@ -760,25 +846,48 @@ test('beside the copy buttons, a line says when the browser may clear the sheet,
 // -------------------------------------------------------------------------------------------
 
 (async () => {
-  fs.mkdirSync(artifacts, { recursive: true });
-  let failed = 0;
-  for (const t of tests) {
-    if (only.length && !only.some((o) => t.name.includes(o)))
-      continue;
-    // Each test meets the page as first built, on a server of its own.
-    server = await PageServer.start(pageFolder);
-    const started = Date.now();
-    try {
-      await t.body();
-      console.log(`ok    ${t.name} (${Date.now() - started} ms)`);
-    } catch (error) {
-      ++failed;
-      console.log(`FAIL  ${t.name}\n      ${String(error.stack || error).split('\n').join('\n      ')}`);
-    } finally {
-      server.stop();
+  const chosen = (process.env.BRINDALE_ENGINES || engines.join(' ')).split(/[\s,]+/).filter(Boolean);
+  const unknown = chosen.filter((e) => !engines.includes(e));
+  if (unknown.length) {
+    console.log(`no browser engine ${unknown.join(', ')}; there are ${engines.join(', ')}`);
+    process.exit(2);
+  }
+  const failedIn = [];
+  for (engine of chosen) {
+    artifacts = path.join(artifactsRoot, engine);
+    fs.mkdirSync(artifacts, { recursive: true });
+    console.log(`== ${engine}`);
+    const engineStarted = Date.now();
+    let failed = 0;
+    for (const t of tests) {
+      if (only.length && !only.some((o) => t.name.includes(o)))
+        continue;
+      // Each test meets the page as first built, on a server of its own.
+      server = await PageServer.start(pageFolder, { prelude: Browser.pagePrelude(engine) });
+      notes = [];
+      const started = Date.now();
+      try {
+        await t.body();
+        console.log(`ok    ${t.name} (${Date.now() - started} ms)`);
+      } catch (error) {
+        if (error instanceof Skipped) {
+          console.log(`skip  ${t.name}\n      ${engine}: ${error.message}`);
+        } else {
+          ++failed;
+          console.log(`FAIL  ${t.name}\n      ${String(error.stack || error).split('\n').join('\n      ')}`);
+        }
+      } finally {
+        server.stop();
+      }
+      for (const n of notes)
+        console.log(`      not in ${engine}: ${n}`);
     }
+    const seconds = Math.round((Date.now() - engineStarted) / 1000);
+    console.log(`${engine}: ${failed ? `${failed} failed` : 'all passed'} (${seconds} s)`);
+    if (failed)
+      failedIn.push(engine);
   }
   desktop.remove();
-  console.log(failed ? `${failed} failed` : 'all passed');
-  process.exit(failed ? 1 : 0);
+  console.log(failedIn.length ? `failed in ${failedIn.join(', ')}` : 'all passed');
+  process.exit(failedIn.length ? 1 : 0);
 })();

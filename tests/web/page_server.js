@@ -1,5 +1,6 @@
 // The built page served from a copy of its own (scripts/serve-web.py), which a test may turn
-// into a new version of the page.
+// into a new version of the page, or take off the network. `prelude`, if given, is put at the
+// top of the page's head, ahead of its own scripts.
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -10,10 +11,16 @@ const path = require('node:path');
 const serveScript = path.join(__dirname, '..', '..', 'scripts', 'serve-web.py');
 
 class PageServer {
-  static async start(builtPage) {
+  static async start(builtPage, { prelude = '' } = {}) {
     const s = new PageServer();
     s.folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-page-'));
     fs.cpSync(builtPage, s.folder, { recursive: true });
+    // A page of the same site that starts no program, for a test to go to and come back from;
+    // with an icon of its own, as a browser otherwise asks for one the site does not have.
+    fs.writeFileSync(path.join(s.folder, 'elsewhere.html'), '<!doctype html>\n<meta charset="utf-8">\n' +
+      '<title>Elsewhere</title>\n<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<p>Elsewhere</p>\n');
+    if (prelude)
+      s.putAhead(prelude);
     s.process = spawn('python3', [serveScript, s.folder, '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
     s.address = await new Promise((resolve, reject) => {
       let out = '';
@@ -28,6 +35,12 @@ class PageServer {
     return s;
   }
 
+  // Markup put at the top of the page's head, ahead of its own scripts.
+  putAhead(markup) {
+    const index = path.join(this.folder, 'index.html');
+    fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${markup}`));
+  }
+
   // What a release of a new version changes: the page itself, and so the service worker's
   // name for the files.
   newVersion() {
@@ -37,6 +50,15 @@ class PageServer {
     const worker = path.join(this.folder, 'service-worker.js');
     fs.writeFileSync(worker, fs.readFileSync(worker, 'utf8')
       .replace(/const version = '([^']*)'/, "const version = '$1-new'"));
+  }
+
+  // The server goes away: to the browser, the page's site is as far as with no network at all.
+  async refuse() {
+    if (this.process.exitCode === null && this.process.signalCode === null) {
+      const ended = new Promise((resolve) => this.process.once('exit', resolve));
+      this.process.kill();
+      await ended;
+    }
   }
 
   stop() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs the browser tests against a built page. Usage: run_browser_tests.sh PAGE CACHE [NAME...]
+# Runs the browser tests against a built page, in Chromium, Firefox ESR and WebKitGTK's
+# MiniBrowser one after the other; fails if any engine fails.
+# Usage: [BRINDALE_ENGINES="firefox webkit"] run_browser_tests.sh PAGE CACHE [NAME...]
 #   PAGE   the built page (build-web/)
 #   CACHE  where puppeteer-core is installed, from the lock file beside this script
+#   BRINDALE_ENGINES  the engines to run, of chromium, firefox and webkit; all three by default
 # Builds what the tests compare the page with: the desktop's fresh sheet (tests/web/desktop_sheet,
 # on the offscreen platform), the desktop's own writer and reader of the sheet's file
 # (tests/web/desktop_copy) and the recalculation's worked examples. Screenshots and the
-# printout are left in build-web-test-artifacts/.
+# printout are left in build-web-test-artifacts/ENGINE/.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -13,7 +16,8 @@ page=$(realpath "$1")
 cache=$2
 shift 2
 
-# The driver, and only the driver: puppeteer-core fetches no browser; Debian's chromium is used.
+# The driver, and only the driver: puppeteer-core fetches no browser; Debian's chromium and
+# firefox-esr are used. WebKit is driven by WebKitWebDriver from Debian, with no package of npm.
 tools=$cache/web-test-tools
 if ! cmp -s "$here/package-lock.json" "$tools/package-lock.json" || [[ ! -d $tools/node_modules ]]; then
   rm -rf "$tools"

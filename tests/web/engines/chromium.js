@@ -1,0 +1,146 @@
+// Debian's chromium, headless, through the DevTools protocol.
+'use strict';
+
+const puppeteer = require('puppeteer-core');
+const { PuppeteerPage } = require('./puppeteer_page');
+
+// As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
+// WebGL comes from the software renderer.
+const flags = [
+  '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
+  '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
+];
+
+const phoneAgent = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) ' +
+  'Chrome/156.0.0.0 Mobile Safari/537.36';
+
+class ChromiumPage extends PuppeteerPage {
+  constructor(page, phone) {
+    super(page);
+    this.phone = phone;
+  }
+
+  // What an on-screen keyboard does: text inserted into the focused input with no key pressed.
+  async insertText(text) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Input.insertText', { text });
+    await cdp.detach();
+  }
+
+  // A composition made and then committed, as an input method for another script does it.
+  async compose(text, idle) {
+    const cdp = await this.page.createCDPSession();
+    for (let i = 1; i <= text.length; ++i) {
+      await cdp.send('Input.imeSetComposition', { text: text.slice(0, i), selectionStart: i, selectionEnd: i });
+      await idle();
+    }
+    await cdp.send('Input.insertText', { text });
+    await cdp.detach();
+  }
+
+  async copyToClipboard(text) {
+    await this.page.browserContext().overridePermissions(new URL(this.page.url()).origin,
+      ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+    await this.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  }
+
+  // The page as the browser hands it to a screen reader: every node that is not ignored, with
+  // its role, name, description, value and states, and the page's element behind it.
+  async accessibilityTree() {
+    const cdp = await this.page.createCDPSession();
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    await cdp.detach();
+    const property = (n, name) => {
+      const p = (n.properties || []).find((x) => x.name === name);
+      return p ? p.value.value : undefined;
+    };
+    return nodes.filter((n) => !n.ignored).map((n) => ({
+      role: n.role && n.role.value,
+      name: n.name ? n.name.value : '',
+      description: n.description ? n.description.value : '',
+      value: n.value ? String(n.value.value) : undefined,
+      readonly: property(n, 'readonly') === true,
+      focusable: property(n, 'focusable') === true,
+      focused: property(n, 'focused') === true,
+      editable: property(n, 'editable'),
+      domNode: n.backendDOMNodeId,
+      id: n.nodeId,
+      parent: n.parentId,
+    }));
+  }
+
+  // A screen reader moves the page's focus to a node, or activates it.
+  async focusAccessibleNode(node) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('DOM.getDocument', { depth: -1, pierce: true });
+    await cdp.send('DOM.focus', { backendNodeId: node.domNode });
+    await cdp.detach();
+  }
+
+  async pressAccessibleNode(node) {
+    const cdp = await this.page.createCDPSession();
+    const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.domNode });
+    await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function() { this.click(); }' });
+    await cdp.detach();
+  }
+
+  // An on-screen keyboard's own key, which carries no character.
+  async onScreenKey(key, code) {
+    const cdp = await this.page.createCDPSession();
+    for (const type of ['rawKeyDown', 'keyUp'])
+      await cdp.send('Input.dispatchKeyEvent', { type, key, code: key, windowsVirtualKeyCode: code });
+    await cdp.detach();
+  }
+
+  async zoomTo(scale) {
+    const cdp = await this.page.createCDPSession();
+    await cdp.send('Emulation.setPageScaleFactor', { pageScaleFactor: scale });
+    await cdp.detach();
+  }
+
+  async turnPhone() {
+    const { width, height } = this.phone;
+    await this.page.setViewport({ ...this.phone, width: height, height: width, isMobile: true, hasTouch: true,
+      isLandscape: true });
+  }
+}
+
+class Chromium {
+  static async launch(profile, { phone, without }) {
+    const b = new Chromium();
+    b.phone = phone;
+    const more = [];
+    if (without.includes('webgl'))
+      more.push('--disable-webgl', '--disable-3d-apis');
+    b.browser = await puppeteer.launch({
+      executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
+    });
+    return b;
+  }
+
+  async newPage() {
+    const page = new ChromiumPage(await this.browser.newPage(), this.phone);
+    if (this.phone)
+      await page.page.emulate({ viewport: { ...this.phone, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
+    return page;
+  }
+
+  async openAnotherTab(page) {
+    this.other = await this.browser.newPage();
+    await page.bringToFront();
+  }
+
+  async hide(page) {
+    if (!this.other)
+      await this.openAnotherTab(page);
+    await this.other.bringToFront();
+  }
+
+  async kill() {
+    this.browser.process().kill('SIGKILL');
+  }
+
+  async close() { await this.browser.close(); }
+}
+
+module.exports = Chromium;

@@ -1,0 +1,102 @@
+// Firefox ESR, headless, through WebDriver BiDi, with a profile of its own.
+'use strict';
+
+const puppeteer = require('puppeteer-core');
+const { PuppeteerPage } = require('./puppeteer_page');
+
+// Nothing fetched in the background: no network beyond this machine. Puppeteer's own
+// preferences already turn off updates, safe browsing and the start pages.
+const quiet = {
+  'app.shield.optoutstudies.enabled': false,
+  'browser.region.network.url': '',
+  'browser.region.update.enabled': false,
+  'browser.shell.checkDefaultBrowser': false,
+  'datareporting.policy.dataSubmissionEnabled': false,
+  'extensions.blocklist.enabled': false,
+  'extensions.getAddons.cache.enabled': false,
+  'messaging-system.rsexperimentloader.enabled': false,
+  'network.captive-portal-service.enabled': false,
+  'network.connectivity-service.enabled': false,
+  'network.dns.disablePrefetch': true,
+  'network.prefetch-next': false,
+  'toolkit.telemetry.reportingpolicy.firstRun': false,
+};
+
+// Firefox 153's WebDriver BiDi has no command for touch (emulation.setTouchOverride): a phone is
+// made at the start, by the preferences a touch screen sets, with a phone's user agent.
+const touch = {
+  'dom.maxtouchpoints.testing.value': 5,
+  'dom.w3c_touch_events.enabled': 1,
+  'ui.primaryPointerCapabilities': 1, // coarse, no hover
+  'ui.allPointerCapabilities': 1,
+  'general.useragent.override': 'Mozilla/5.0 (Android 14; Mobile; rv:153.0) Gecko/153.0 Firefox/153.0',
+};
+
+class FirefoxPage extends PuppeteerPage {
+  constructor(page, phone) {
+    super(page);
+    this.phone = phone;
+  }
+
+  // WebDriver BiDi has no insertion of text without keys: the editor's own command inserts it
+  // into the focused input, as an on-screen keyboard's input method does, with no key pressed.
+  async insertText(text) {
+    const inserted = await this.page.evaluate((t) => document.execCommand('insertText', false, t), text);
+    if (!inserted)
+      throw new Error(`the focused element took no text (${text})`);
+  }
+
+  async compose() { throw new Error('WebDriver BiDi has no input method to compose with'); }
+
+  async accessibilityTree() { throw new Error('WebDriver BiDi reads no accessibility tree'); }
+
+  // An on-screen keyboard's own key: a key with no character, which BiDi presses as any key.
+  async onScreenKey(key) { await this.page.keyboard.press(key); }
+
+  async turnPhone() {
+    const { width, height } = this.phone;
+    await this.page.setViewport({ ...this.phone, width: height, height: width, isLandscape: true });
+  }
+}
+
+class Firefox {
+  static async launch(profile, { phone, without }) {
+    const b = new Firefox();
+    b.phone = phone;
+    const more = {};
+    if (without.includes('webgl'))
+      more['webgl.disabled'] = true;
+    b.browser = await puppeteer.launch({
+      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
+      extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },
+      env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
+    });
+    return b;
+  }
+
+  async newPage() {
+    const page = new FirefoxPage(await this.browser.newPage(), this.phone);
+    if (this.phone)
+      await page.page.setViewport(this.phone);
+    return page;
+  }
+
+  async openAnotherTab(page) {
+    this.other = await this.browser.newPage();
+    await page.bringToFront();
+  }
+
+  async hide(page) {
+    if (!this.other)
+      await this.openAnotherTab(page);
+    await this.other.bringToFront();
+  }
+
+  async kill() {
+    this.browser.process().kill('SIGKILL');
+  }
+
+  async close() { await this.browser.close(); }
+}
+
+module.exports = Firefox;

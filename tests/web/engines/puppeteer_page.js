@@ -1,0 +1,82 @@
+// A page driven through puppeteer-core, which speaks the DevTools protocol to chromium and
+// WebDriver BiDi to Firefox: what both engines do alike.
+'use strict';
+
+class PuppeteerPage {
+  constructor(page) {
+    this.page = page;
+    this.found = [];
+    this.closed = false;
+    page.on('console', (m) => {
+      if (m.type() === 'error')
+        this.found.push(`console: ${m.text()}`);
+    });
+    // Uncaught exceptions, and promises rejected with no handler, in both protocols.
+    page.on('pageerror', (e) => this.found.push(`page: ${e.message}`));
+  }
+
+  async problems() { return this.found.splice(0); }
+
+  async evaluate(fn, ...args) { return this.page.evaluate(fn, ...args); }
+
+  async waitFor(fn, { timeout = 30000, polling = 100 } = {}, ...args) {
+    const handle = await this.page.waitForFunction(fn, { timeout, polling }, ...args);
+    const value = await handle.jsonValue();
+    await handle.dispose();
+    return value;
+  }
+
+  async goto(url) { await this.page.goto(url); }
+
+  async reload() { await this.page.reload(); }
+
+  async back() { await this.page.goBack(); }
+
+  async title() { return this.page.title(); }
+
+  async click(x, y) { await this.page.mouse.click(x, y); }
+
+  async press(keys) {
+    for (const k of keys.slice(0, -1))
+      await this.page.keyboard.down(k);
+    await this.page.keyboard.press(keys[keys.length - 1]);
+    for (const k of keys.slice(0, -1).reverse())
+      await this.page.keyboard.up(k);
+  }
+
+  async type(text) { await this.page.keyboard.type(text, { delay: 10 }); }
+
+  async tap(x, y) { await this.page.touchscreen.tap(x, y); }
+
+  async screenshot(file) { await this.page.screenshot({ path: file }); }
+
+  async offline(on) { await this.page.setOfflineMode(on); }
+
+  async pdf(file) { await this.page.pdf({ path: file, format: 'letter' }); }
+
+  async bringToFront() { await this.page.bringToFront(); }
+
+  // Text copied with the keys from another tab, as a user copies it from another page: the
+  // browser puts it on its clipboard itself.
+  async copyToClipboard(text) {
+    const other = await this.page.browser().newPage();
+    await other.evaluate((t) => {
+      const area = document.createElement('textarea');
+      area.value = t;
+      document.body.append(area);
+      area.select();
+    }, text);
+    await other.keyboard.down('Control');
+    await other.keyboard.press('c');
+    await other.keyboard.up('Control');
+    await other.close();
+    await this.page.bringToFront();
+  }
+
+  async close() {
+    this.closed = true;
+    await this.page.close({ runBeforeUnload: false });
+  }
+}
+
+module.exports = { PuppeteerPage };
