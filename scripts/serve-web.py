@@ -10,6 +10,7 @@ browser that asks for gzip get it, as a real host sends them. Each file is compr
 kept until it changes, as a host does that compresses ahead or caches what it compressed: the
 page's first visit is then timed without a compression of the program on every request.
 """
+import email.utils
 import gzip
 import http.server
 import io
@@ -59,11 +60,23 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
         if not (wants_gzip and extension in COMPRESSED and os.path.isfile(path)):
             return super().send_head()
+        # A browser that holds the file asks whether it changed, as it would of any host.
+        modified = int(os.stat(path).st_mtime)
+        since = self.headers.get("If-Modified-Since")
+        if since:
+            try:
+                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
+                    self.send_response(304)
+                    self.end_headers()
+                    return None
+            except (TypeError, ValueError):
+                pass
         body = compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
+        self.send_header("Last-Modified", self.date_time_string(modified))
         self.end_headers()
         return io.BytesIO(body)
 

@@ -14,15 +14,19 @@
     return;
   }
 
-  // The program downloads, and is compiled as it arrives, while the lock and the storage are
-  // asked for.
   // Marks on the page's clock, for anyone who measures where a visit's time goes.
   const mark = (name) => performance.mark && performance.mark(name);
-  const program = WebAssembly.compileStreaming
-    ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
-        .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
-    : fetch('brindale.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
-  program.then(() => mark('brindale-compiled'), () => {});
+
+  // The program downloads, and is compiled as it arrives (where the host sends it as
+  // application/wasm), while the sheet is read from the storage.
+  function compileTheProgram() {
+    const program = WebAssembly.compileStreaming
+      ? WebAssembly.compileStreaming(fetch('brindale.wasm')).catch(() => fetch('brindale.wasm')
+          .then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+      : fetch('brindale.wasm').then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes));
+    program.then(() => mark('brindale-compiled'), () => {});
+    return program;
+  }
 
   // One tab works on the sheet, as one window does on the desktop. The lock is held for as
   // long as the page lives and goes with it, however it goes, or until the page is put away
@@ -48,15 +52,15 @@
       .catch(() => {});
   }
 
-  // A page left for another may be kept, frozen, in the back/forward cache, and come back as it
-  // was. Kept there it must hold nothing the next visit needs: the sheet is written, the
-  // storage closed and the lock let go. Brought back, it starts again from the kept sheet.
+  // A page left for another is kept, whether it goes for good or into the back/forward cache,
+  // frozen, to come back as it was. Kept there it must hold nothing the next visit needs: the
+  // storage is closed and the lock let go. Brought back, it starts again from the kept sheet.
   let storage = null;
   window.addEventListener('pagehide', (event) => {
-    if (!event.persisted)
-      return;
     if (window.brindale && window.brindale._brindale_page_hidden)
       window.brindale._brindale_page_hidden();
+    if (!event.persisted)
+      return;
     if (storage)
       storage.close();
     if (waiting)
@@ -87,17 +91,23 @@
     document.getElementById('sheet').hidden = true;
   }
 
-  // brindale.js, read after this file, defines createQtAppInstance.
-  const loaderRead = document.readyState === 'loading'
-    ? new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }))
-    : Promise.resolve();
+  // brindale.js, read after this file, defines createQtAppInstance: the page's deferred scripts
+  // have all run when DOMContentLoaded comes.
+  const loaderRead = new Promise((resolve) => {
+    if (typeof createQtAppInstance === 'function' || document.readyState === 'complete')
+      resolve();
+    else
+      document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  });
 
   async function start() {
     const lock = await takeTheSheet();
+    // A tab that waits for the sheet downloads nothing until it has it.
     if (!lock.held) {
       openWhenFreed();
       return;
     }
+    const program = compileTheProgram();
     const sheet = await SheetStorage.load();
     storage = sheet;
     const module = {
@@ -132,10 +142,15 @@
     say('');
   }
 
-  start().catch((error) => failed(String(error)));
-
-  // Offline once visited; a new version is fetched at the next visit.
-  if ('serviceWorker' in navigator)
-    navigator.serviceWorker.register('service-worker.js').catch((error) =>
-      console.warn('Brindale will not open offline:', error));
+  // Offline once visited; a new version is fetched at the next visit. The worker starts once
+  // the sheet is up, so that what it keeps is not fetched beside the first visit's own.
+  const workOffline = () => {
+    if ('serviceWorker' in navigator)
+      navigator.serviceWorker.register('service-worker.js').catch((error) =>
+        console.warn('Brindale will not open offline:', error));
+  };
+  start().then(workOffline, (error) => {
+    failed(String(error));
+    workOffline();
+  });
 })();

@@ -6,9 +6,12 @@
 const version = '@BRINDALE_PAGE_VERSION@';
 const files = /* @BRINDALE_PAGE_FILES@ */ [];
 
+// The files are asked of the server anew ('no-cache'): what the browser already holds from the
+// visit itself comes from its own cache when the server says it is unchanged, and is not
+// downloaded twice.
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(version)
-    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'reload' }))))
+    .then((cache) => cache.addAll(files.map((file) => new Request(file, { cache: 'no-cache' }))))
     .then(() => self.skipWaiting()));
 });
 
@@ -18,10 +21,18 @@ self.addEventListener('activate', (event) => {
     .then(() => self.clients.claim()));
 });
 
+// A file the cache cannot give, for whatever reason, is asked of the network.
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET')
     return;
-  event.respondWith(caches.open(version)
-    .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-    .then((kept) => kept || fetch(event.request)));
+  event.respondWith((async () => {
+    try {
+      const kept = await (await caches.open(version)).match(event.request, { ignoreSearch: true });
+      if (kept)
+        return kept;
+    } catch (error) {
+      // the network may still have it
+    }
+    return fetch(event.request);
+  })());
 });

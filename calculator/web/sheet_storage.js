@@ -10,6 +10,39 @@ const SheetStorage = (() => {
   const sheet = 'tempfeed.tmp';
   const setAside = sheet + '.bad';
 
+  // A write to the database finishes after the page has gone on, and a page being left may be
+  // torn down before it does. Each sheet handed over is first noted, at once, in the page's
+  // local storage, and the note is dropped once the database has the sheet: a note found at
+  // the next start is a sheet newer than the database's.
+  const pending = `brindale:${sheet}:not-yet-kept`;
+  const note = {
+    write(bytes) {
+      try {
+        const text = btoa(String.fromCharCode(...bytes));
+        localStorage.setItem(pending, text);
+        return text;
+      } catch (error) {
+        return null; // no local storage here: the database alone keeps the sheet
+      }
+    },
+    read() {
+      try {
+        const text = localStorage.getItem(pending);
+        return text === null ? null : Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      } catch (error) {
+        return null;
+      }
+    },
+    drop(text) {
+      try {
+        if (text !== null && localStorage.getItem(pending) === text)
+          localStorage.removeItem(pending);
+      } catch (error) {
+        // nothing to drop
+      }
+    },
+  };
+
   function open() {
     return new Promise((resolve, reject) => {
       const request = indexedDB.open(database, 1);
@@ -40,6 +73,12 @@ const SheetStorage = (() => {
       console.warn('Brindale: the sheet kept in this browser cannot be read:', error);
       storage.readFailed = true;
     }
+    // The last sheet handed over, if the database never confirmed it.
+    const unconfirmed = note.read();
+    if (unconfirmed) {
+      storage.stored = unconfirmed;
+      storage.readFailed = false;
+    }
 
     // Hands the program a failure: `begun` when the record could be made and the write did
     // not finish, not when there was no storage to write to.
@@ -52,6 +91,7 @@ const SheetStorage = (() => {
     const transaction = () => storage.db.transaction(records, 'readwrite', { durability: 'strict' });
 
     storage.store = (bytes) => {
+      const noted = note.write(bytes);
       if (!storage.db) {
         fail(false, new Error('no storage for this page'));
         return;
@@ -65,6 +105,7 @@ const SheetStorage = (() => {
         return;
       }
       tx.onabort = () => fail(true, tx.error);
+      tx.oncomplete = () => note.drop(noted);
     };
 
     // The record that could not be loaded is kept beside the next one, as the desktop keeps
