@@ -115,6 +115,49 @@ class Page {
 
   async clickField(name) { await this.clickControl(name); }
 
+  // A click of the mouse at the middle of an element of the page outside the sheet (the buttons
+  // below it), scrolled into view first as a user scrolls to it: what is there to be hit is
+  // clicked, and an element covered by another fails the step.
+  async clickElement(selector) {
+    const at = await this.driver.evaluate((s) => {
+      const e = document.querySelector(s);
+      if (!e)
+        return `no element ${s}`;
+      e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      const r = e.getBoundingClientRect();
+      const x = r.x + r.width / 2;
+      const y = r.y + r.height / 2;
+      const hit = document.elementFromPoint(x, y);
+      return hit && e.contains(hit) ? { x, y } : `${s} is under ${hit ? `${hit.tagName}#${hit.id}` : 'nothing'}`;
+    }, selector);
+    if (typeof at === 'string')
+      throw new Error(at);
+    await this.driver.click(at.x, at.y);
+    await this.idle();
+  }
+
+  async focusElement(selector) {
+    await this.driver.evaluate((s) => document.querySelector(s).focus(), selector);
+    await this.idle();
+  }
+
+  // A file handed to the page's <input type=file>, as the browser's file chooser hands the file
+  // picked in it.
+  async chooseFile(selector, file) {
+    await this.driver.chooseFile(selector, file);
+    await this.idle();
+  }
+
+  // The element clicked, and the file chooser the browser then shows answered with the file.
+  async clickAndChoose(selector, file) {
+    await this.driver.answerFileChooser(() => this.clickElement(selector), file);
+    await this.idle();
+  }
+
+  // Where the elements that a screen reader meets with this role and name are on the page, in
+  // CSS pixels.
+  async accessibleBoxes(role, name) { return this.driver.accessibleBoxes(role, name); }
+
   // A key, or keys held together as in 'Shift+Tab'.
   async key(combination) {
     await this.driver.press(combination.split('+'));
@@ -172,14 +215,14 @@ class Page {
     await this.settle();
     await this.check();
     await this.close();
-    const other = await this.browser.driver.newPage();
-    await other.goto(new URL(elsewhere, this.browser.address).href);
+    const other = await this.browser.visit(elsewhere);
     await other.evaluate(() => new Promise((resolve, reject) => {
       const request = indexedDB.deleteDatabase('brindale');
       request.onsuccess = resolve;
       request.onerror = () => reject(request.error);
       request.onblocked = () => reject(new Error('the sheet is still open'));
     }));
+    await other.check();
     await other.close();
   }
 
@@ -408,6 +451,24 @@ class Browser {
     if (waitForSheet)
       await page.waitForSheet();
     return page;
+  }
+
+  // A page of the same site that starts no program (`file`, beside the page's own), in a tab of
+  // its own.
+  async visit(file) {
+    const page = new Page(this, await this.driver.newPage());
+    this.pages.push(page);
+    await page.driver.goto(new URL(file, this.address).href);
+    return page;
+  }
+
+  // The browser's own download of the next file a page hands it, into a folder of the
+  // profile's: `done` resolves with the file's name there and its bytes once it is complete.
+  async nextDownload() {
+    const download = await this.driver.nextDownload();
+    // Awaited by the test unless a step before fails it: then no rejection is left unhandled.
+    download.done.catch(() => {});
+    return download;
   }
 
   // Another tab to the front: the page's own is hidden. The tab is opened ahead, so that the

@@ -37,12 +37,18 @@ const cannot = {
     pdf: 'WebKitWebDriver has no print command',
     restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
     accessibility: 'WebKitWebDriver reads no accessibility tree',
+    'accessible names': 'classic WebDriver finds no element by its accessible name and role, and reads no ' +
+      'accessibility tree',
     compose: 'WebKitWebDriver drives no input method',
+    'file chooser': 'WebKit\'s automation dismisses a file chooser the page opens at once, and classic WebDriver ' +
+      'has no command to answer one: it answers only the chooser it opens itself, from the file input, for ' +
+      'Element Send Keys',
   },
   firefox: {
     'mobile viewport': 'Firefox lays a page out at its window\'s width: with dom.meta-viewport.enabled, BiDi\'s ' +
       'setViewport hangs, and BiDi has no page zoom',
-    accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree',
+    accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree: it only finds nodes in it by role ' +
+      'and name',
     compose: 'WebDriver BiDi drives no input method',
   },
 };
@@ -53,7 +59,11 @@ let artifacts;
 let notes;
 const lacks = (what) => (cannot[engine] || {})[what];
 // A check this engine skips, or does another way: `instead`, if given, says how.
-const note = (check, what, instead) => notes.push(`${check}: ${lacks(what)}${instead ? `; ${instead}` : ''}`);
+const note = (check, what, instead) => {
+  const text = `${check}: ${lacks(what)}${instead ? `; ${instead}` : ''}`;
+  if (!notes.includes(text))
+    notes.push(text);
+};
 class Skipped extends Error {}
 const skipTest = (what) => { throw new Skipped(lacks(what)); };
 
@@ -638,8 +648,9 @@ const allTexts = (sheet) => Object.fromEntries(sheet.controls.filter((c) => c.te
 
 test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and the desktop opens it as shown', async () => {
   await withProfile(async (start) => {
-    const page = await (await start()).open();
-    const copies = new Copies(page);
+    const browser = await start();
+    const page = await browser.open();
+    const copies = new Copies(page, { lacks, note });
     // Rows named on the desktop, in a copy opened here; another named here, and the figures
     // typed here with keys.
     await copies.open(desktop.write({ names: steers.names }));
@@ -654,14 +665,12 @@ test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and t
     assert.equal(control(shown, 'Label4').text, 'Cows');
 
     await copies.catchDownloads();
-    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-downloads-'));
-    const real = await copies.nextRealDownload(folder);
+    const real = await browser.nextDownload();
     // Saved at once, before the wait after the last input is over.
     await copies.save();
     const [made] = await copies.downloads();
     const downloaded = await real.done;
     await real.stop();
-    fs.rmSync(folder, { recursive: true, force: true });
 
     const desktopBytes = fs.readFileSync(desktop.write({ ...steers, names: [...steers.names, ['Label4', 'Cows']] }));
     assert.equal(made.name, 'brindale-sheet.tmp');
@@ -680,7 +689,7 @@ test('Save a copy downloads the desktop\'s bytes of the sheet, kept first, and t
 test('Open a copy puts a desktop\'s tempfeed.tmp on the page once confirmed, chosen or dropped, and keeps it', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    const copies = new Copies(page);
+    const copies = new Copies(page, { lacks, note });
     await page.typeInto('a1', '7');
     const before = allTexts(await page.inspect());
     const file = desktop.write(steers);
@@ -730,8 +739,7 @@ test('a sheet that the earlier page kept in the browser opens as it was', async 
     const browser = await start();
     const file = desktop.write(steers);
     // The record as the page built on Qt 6.4 wrote it: the state file's bytes, from its heap.
-    const other = await browser.chromium.newPage();
-    await other.goto(new URL('manifest.webmanifest', browser.address).href);
+    const other = await browser.visit('elsewhere.html');
     await other.evaluate((bytes) => new Promise((resolve, reject) => {
       const request = indexedDB.open('brindale', 1);
       request.onupgradeneeded = () => request.result.createObjectStore('sheets');
@@ -743,6 +751,7 @@ test('a sheet that the earlier page kept in the browser opens as it was', async 
         tx.onerror = () => reject(tx.error);
       };
     }), Array.from(fs.readFileSync(file)));
+    await other.check();
     await other.close();
     const page = await browser.open();
     assert.deepEqual(allTexts(await page.inspect()), allTexts(desktop.read(file).sheet));
@@ -752,7 +761,7 @@ test('a sheet that the earlier page kept in the browser opens as it was', async 
 test('a file that cannot be opened as a copy changes nothing, and the error box says what the desktop\'s start says', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    const copies = new Copies(page);
+    const copies = new Copies(page, { lacks, note });
     for (const [field, text] of someSheet)
       await page.typeInto(field, text);
     await page.settle();
@@ -793,24 +802,25 @@ test('a file that cannot be opened as a copy changes nothing, and the error box 
 test('the copy buttons are found by name in the accessibility tree, fit a finger, and answer the keyboard', async () => {
   await withProfile(async (start) => {
     const page = await (await start()).open();
-    const copies = new Copies(page);
-    const buttons = await copies.accessibleButtons();
+    const copies = new Copies(page, { lacks, note });
     for (const name of ['Save a copy', 'Open a copy']) {
-      const found = buttons.find((b) => b.name === name);
-      assert.ok(found, `${name} in ${JSON.stringify(buttons.map((b) => b.name))}`);
-      assert.ok(found.box.width >= 44 && found.box.height >= 44, `${name} is ${found.box.width} x ${found.box.height}`);
-      assert.ok(found.box.y >= 531, `${name} is below the sheet`);
+      const box = await copies.button(name);
+      assert.ok(box, `a button named ${name}`);
+      assert.ok(box.width >= 44 && box.height >= 44, `${name} is ${box.width} x ${box.height}`);
+      assert.ok(box.y >= 531, `${name} is below the sheet`);
     }
+    for (const name of ['Replace the sheet', 'Keep this sheet'])
+      assert.equal(await copies.button(name), null, `no ${name} before a file is chosen`);
 
-    await page.page.focus('#save-copy');
+    await page.focusElement('#save-copy');
     await page.key('Tab');
     assert.equal(await copies.focused(), 'open-copy', 'Tab goes from one button to the other');
     await copies.watchForTheFileChooser();
     await page.key('Enter');
     assert.equal(await copies.fileChooserAskedFor(), true, 'Enter asks the browser for a file');
     await copies.choose(desktop.write(steers));
-    const asking = (await copies.accessibleButtons()).map((b) => b.name);
-    assert.ok(asking.includes('Replace the sheet') && asking.includes('Keep this sheet'), JSON.stringify(asking));
+    for (const name of ['Replace the sheet', 'Keep this sheet'])
+      assert.ok(await copies.button(name), `the question's ${name}`);
     assert.equal(await copies.focused(), 'copy-keep', 'the question takes the keyboard, on the answer that keeps');
     await page.key('Escape');
     assert.equal(await copies.question(), null, 'Escape keeps the sheet');
@@ -824,17 +834,20 @@ test('beside the copy buttons, a line says when the browser may clear the sheet,
     { what: 'lasting storage granted', persist: true, app: false, note: false },
     { what: 'opened from the home screen', persist: false, app: true, note: false },
   ];
+  // The browser's answers are given by a script the test server puts ahead of the page's own,
+  // the same way in every engine.
+  const answers = (persist, app) => {
+    navigator.storage.persist = () => Promise.resolve(persist);
+    const matchMedia = window.matchMedia.bind(window);
+    window.matchMedia = (query) => (app && /display-mode: standalone/.test(query)
+      ? { matches: true, media: query } : matchMedia(query));
+  };
+  server.putAhead('<script src="storage-answers.js"></script>');
   for (const c of cases) {
+    server.put('storage-answers.js', `(${answers})(${c.persist}, ${c.app});\n`);
     await withProfile(async (start) => {
-      const page = await (await start()).open({
-        prepare: (p) => p.evaluateOnNewDocument((persist, app) => {
-          navigator.storage.persist = () => Promise.resolve(persist);
-          const matchMedia = window.matchMedia.bind(window);
-          window.matchMedia = (query) => (app && /display-mode: standalone/.test(query)
-            ? { matches: true, media: query } : matchMedia(query));
-        }, c.persist, c.app),
-      });
-      const copies = new Copies(page);
+      const page = await (await start()).open();
+      const copies = new Copies(page, { lacks, note });
       await page.idle();
       assert.equal(await copies.note(),
         c.note ? 'This browser may clear the sheet after a while: save a copy to keep it.' : null, c.what);

@@ -1,6 +1,7 @@
 // A copy of the sheet as its user handles it: the page's buttons below the sheet, the file the
 // browser downloads, a file chosen or dropped on the page, the page's question; and the
-// desktop's own files (tests/web/desktop_copy) to hold them against.
+// desktop's own files (tests/web/desktop_copy) to hold them against. The steps go through the
+// engine-neutral page of browser.js.
 'use strict';
 
 const { execFileSync } = require('node:child_process');
@@ -44,16 +45,19 @@ class Desktop {
   remove() { fs.rmSync(this.folder, { recursive: true, force: true }); }
 }
 
-// The page's buttons for copies, worked as a user works them.
+// The page's buttons for copies, worked as a user works them, in any engine. `lacks(what)` says
+// why the engine cannot do `what`, and `note(check, what, instead)` names a check done another
+// way (browser_test.js).
 class Copies {
-  constructor(page) {
+  constructor(page, { lacks, note }) {
     this.page = page;
-    this.p = page.page;
+    this.lacks = lacks;
+    this.doneAnotherWay = note;
   }
 
   // Each file the page hands the browser to download, as the page made it: its name and bytes.
   async catchDownloads() {
-    await this.p.evaluate(() => {
+    await this.page.evaluate(() => {
       window.brindaleDownloads = [];
       const click = HTMLAnchorElement.prototype.click;
       HTMLAnchorElement.prototype.click = function () {
@@ -68,59 +72,52 @@ class Copies {
   }
 
   async downloads() {
-    const caught = await this.p.evaluate(() => Promise.all(window.brindaleDownloads));
+    const caught = await this.page.evaluate(() => Promise.all(window.brindaleDownloads));
     return caught.map((d) => ({ name: d.name, bytes: Buffer.from(d.bytes) }));
   }
 
-  // Chromium's own downloads, into a folder: resolves with the file of the next one completed.
-  async nextRealDownload(folder) {
-    const cdp = await this.page.browser.chromium.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allowAndName', downloadPath: folder, eventsEnabled: true });
-    const done = new Promise((resolve, reject) => {
-      let name = '';
-      cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
-      cdp.on('Browser.downloadProgress', (e) => {
-        if (e.state === 'completed')
-          resolve({ name, bytes: fs.readFileSync(path.join(folder, e.guid)) });
-        else if (e.state === 'canceled')
-          reject(new Error('the download was cancelled'));
-      });
-    });
-    return { done, stop: () => cdp.detach() };
-  }
+  async save() { await this.page.clickElement('#save-copy'); }
 
-  async save() {
-    await this.p.click('#save-copy');
-    await this.page.idle();
-  }
-
-  // "Open a copy", and the file chosen in the browser's file chooser.
+  // "Open a copy", and the file chosen in the browser's file chooser. Where the engine cannot
+  // answer the chooser, the button is seen to ask the browser for a file, and the file is handed
+  // to the page's file input as the chooser hands it.
   async open(file) {
-    const [chooser] = await Promise.all([this.p.waitForFileChooser({ timeout: 20000 }), this.p.click('#open-copy')]);
-    await chooser.accept([file]);
-    await this.settled();
+    if (this.lacks('file chooser')) {
+      this.doneAnotherWay('the file picked in the browser\'s file chooser', 'file chooser',
+        '"Open a copy" is clicked and seen to ask for a file, which is handed to the page\'s file input');
+      await this.watchForTheFileChooser();
+      await this.page.clickElement('#open-copy');
+      if (!(await this.fileChooserAskedFor()))
+        throw new Error('"Open a copy" asked the browser for no file');
+      await this.choose(file);
+    } else {
+      await this.page.clickAndChoose('#open-copy', file);
+      await this.settled();
+    }
   }
 
   // Whether the page asks the browser for a file: its file input is clicked.
   async watchForTheFileChooser() {
-    await this.p.evaluate(() => {
+    await this.page.evaluate(() => {
+      const input = document.getElementById('copy-file');
+      if (window.brindaleFileAskedFor === undefined)
+        input.addEventListener('click', () => { window.brindaleFileAskedFor = true; });
       window.brindaleFileAskedFor = false;
-      document.getElementById('copy-file').addEventListener('click', () => { window.brindaleFileAskedFor = true; });
     });
   }
 
-  async fileChooserAskedFor() { return this.p.evaluate(() => window.brindaleFileAskedFor); }
+  async fileChooserAskedFor() { return this.page.evaluate(() => window.brindaleFileAskedFor); }
 
   // The file the user picks in the browser's file chooser, handed to the page's file input.
   async choose(file) {
-    await (await this.p.$('#copy-file')).uploadFile(file);
+    await this.page.chooseFile('#copy-file', file);
     await this.settled();
   }
 
   // A file dragged from elsewhere and dropped on the sheet.
   async drop(file) {
     const bytes = Array.from(fs.readFileSync(file));
-    await this.p.evaluate((content, name) => {
+    await this.page.evaluate((content, name) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(content)], name));
       // Onto the sheet's picture, in the shadow root where Qt keeps its windows.
@@ -135,7 +132,7 @@ class Copies {
   // The page reads a chosen file in the background: it has been read when the question is
   // asked or the error box is shown.
   async settled() {
-    await this.p.waitForFunction(() => {
+    await this.page.waitFor(() => {
       const question = document.getElementById('copy-question');
       if (!question.hidden)
         return true;
@@ -146,47 +143,43 @@ class Copies {
   }
 
   async question() {
-    return this.p.evaluate(() => {
+    return this.page.evaluate(() => {
       const q = document.getElementById('copy-question');
       return q.hidden ? null : document.getElementById('copy-question-text').textContent;
     });
   }
 
   async answer(button) {
-    await this.p.click(button === 'Replace the sheet' ? '#copy-replace' : '#copy-keep');
-    await this.page.idle();
+    await this.page.clickElement(button === 'Replace the sheet' ? '#copy-replace' : '#copy-keep');
   }
 
-  async said() { return this.p.evaluate(() => document.getElementById('copy-said').textContent); }
+  async said() { return this.page.evaluate(() => document.getElementById('copy-said').textContent); }
 
   async note() {
-    return this.p.evaluate(() => {
+    return this.page.evaluate(() => {
       const n = document.getElementById('copy-note');
       return n.hidden || n.getClientRects().length === 0 ? null : n.textContent;
     });
   }
 
-  // Every button of the page's accessibility tree: its name and where it is.
-  async accessibleButtons() {
-    const tree = await this.p.accessibility.snapshot({ interestingOnly: true });
-    const found = [];
-    const walk = async (node) => {
-      if (node.role === 'button' && node.name) {
-        const element = await node.elementHandle();
-        found.push({ name: node.name, box: element ? await element.boundingBox() : null });
-      }
-      for (const child of node.children || [])
-        await walk(child);
-    };
-    await walk(tree);
-    return found;
+  // Where the button a screen reader meets by this name is, or null if it meets none; in an
+  // engine that cannot search its accessibility tree by name, by its element's computed role
+  // and name.
+  async button(name) {
+    if (this.lacks('accessible names'))
+      this.doneAnotherWay('the buttons found in the accessibility tree', 'accessible names',
+        'each shown element\'s computed role and name are read');
+    const boxes = await this.page.accessibleBoxes('button', name);
+    if (boxes.length > 1)
+      throw new Error(`${boxes.length} buttons named ${name}`);
+    return boxes[0] || null;
   }
 
-  async focused() { return this.p.evaluate(() => document.activeElement && document.activeElement.id); }
+  async focused() { return this.page.evaluate(() => document.activeElement && document.activeElement.id); }
 
   // The sheet the page keeps in the browser's storage, as bytes.
   async kept() {
-    const bytes = await this.p.evaluate(() => new Promise((resolve, reject) => {
+    const bytes = await this.page.evaluate(() => new Promise((resolve, reject) => {
       const open = indexedDB.open('brindale');
       open.onerror = () => reject(open.error);
       open.onsuccess = () => {
@@ -203,7 +196,7 @@ class Copies {
 
   // A read of a chosen file that fails, as when the file is removed after it was chosen.
   async failReads() {
-    await this.p.evaluate(() => {
+    await this.page.evaluate(() => {
       Blob.prototype.arrayBuffer = () => Promise.reject(new DOMException('The file could not be read.', 'NotReadableError'));
     });
   }

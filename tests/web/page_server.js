@@ -41,6 +41,9 @@ class PageServer {
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${markup}`));
   }
 
+  // A file of the site, put there or replaced.
+  put(name, text) { fs.writeFileSync(path.join(this.folder, name), text); }
+
   // What a release of a new version changes: the page itself, and so the service worker's
   // name for the files.
   newVersion() {

@@ -1,6 +1,8 @@
 // Debian's chromium, headless, through the DevTools protocol.
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { PuppeteerPage } = require('./puppeteer_page');
 
@@ -115,7 +117,28 @@ class Chromium {
     b.browser = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });
+    b.downloads = path.join(profile, 'downloads');
     return b;
+  }
+
+  // Downloads allowed into the profile's folder, each under a name of its own there (its guid),
+  // reported by the DevTools protocol with the name the browser suggests for it.
+  async nextDownload() {
+    fs.mkdirSync(this.downloads, { recursive: true });
+    const cdp = await this.browser.target().createCDPSession();
+    await cdp.send('Browser.setDownloadBehavior',
+      { behavior: 'allowAndName', downloadPath: this.downloads, eventsEnabled: true });
+    const done = new Promise((resolve, reject) => {
+      let name = '';
+      cdp.on('Browser.downloadWillBegin', (e) => { name = e.suggestedFilename; });
+      cdp.on('Browser.downloadProgress', (e) => {
+        if (e.state === 'completed')
+          resolve({ name, bytes: fs.readFileSync(path.join(this.downloads, e.guid)) });
+        else if (e.state === 'canceled')
+          reject(new Error('the download was cancelled'));
+      });
+    });
+    return { done, stop: () => cdp.detach() };
   }
 
   async newPage() {

@@ -1,6 +1,8 @@
 // Firefox ESR, headless, through WebDriver BiDi, with a profile of its own.
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { PuppeteerPage } = require('./puppeteer_page');
 
@@ -71,7 +73,35 @@ class Firefox {
       extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },
       env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
     });
+    b.downloads = path.join(profile, 'downloads');
     return b;
+  }
+
+  // Downloads allowed into the profile's folder (BiDi's browser.setDownloadBehavior), the end of
+  // the next one reported by BiDi's browsingContext.downloadEnd with the file it made.
+  async nextDownload() {
+    fs.mkdirSync(this.downloads, { recursive: true });
+    const bidi = this.browser.connection;
+    await bidi.send('browser.setDownloadBehavior',
+      { downloadBehavior: { type: 'allowed', destinationFolder: this.downloads } });
+    const { result: { subscription } } = await bidi.send('session.subscribe', { events: ['browsingContext.downloadEnd'] });
+    let ended;
+    const done = new Promise((resolve, reject) => {
+      ended = (e) => {
+        bidi.off('browsingContext.downloadEnd', ended);
+        if (e.status === 'complete')
+          resolve({ name: path.basename(e.filepath), bytes: fs.readFileSync(e.filepath) });
+        else
+          reject(new Error(`the download ended ${e.status}`));
+      };
+      bidi.on('browsingContext.downloadEnd', ended);
+    });
+    const stop = async () => {
+      bidi.off('browsingContext.downloadEnd', ended);
+      await bidi.send('session.unsubscribe', { subscriptions: [subscription] });
+      await bidi.send('browser.setDownloadBehavior', { downloadBehavior: null });
+    };
+    return { done, stop };
   }
 
   async newPage() {

@@ -56,6 +56,41 @@ class PuppeteerPage {
 
   async bringToFront() { await this.page.bringToFront(); }
 
+  // The file input takes the file as from its chooser: set through the protocol (DevTools'
+  // DOM.setFileInputFiles, BiDi's input.setFiles), with the input and change events it fires.
+  async chooseFile(selector, file) {
+    const input = await this.page.$(selector);
+    if (!input)
+      throw new Error(`no element ${selector}`);
+    await input.uploadFile(file);
+    await input.dispose();
+  }
+
+  // The browser's file chooser is held by the protocol (DevTools' interception of the dialog,
+  // BiDi's input.fileDialogOpened) when `action` opens it, and answered with the file.
+  async answerFileChooser(action, file) {
+    const [chooser] = await Promise.all([this.page.waitForFileChooser({ timeout: 20000 }), action()]);
+    await chooser.accept([file]);
+  }
+
+  // Found in the browser's accessibility tree, by role and accessible name: DevTools'
+  // Accessibility.queryAXTree, BiDi's browsingContext.locateNodes by accessibility. Nodes the
+  // tree ignores (a hidden element's) are not found.
+  async accessibleBoxes(role, name) {
+    // Puppeteer reads a value up to its closing quote, with no escapes.
+    const quoted = (text) => (text.includes('"') ? `'${text}'` : `"${text}"`);
+    const found = await this.page.$$(`::-p-aria([name=${quoted(name)}][role=${quoted(role)}])`);
+    const boxes = [];
+    for (const element of found) {
+      boxes.push(await element.evaluate((e) => {
+        const r = e.getBoundingClientRect();
+        return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
+      }));
+      await element.dispose();
+    }
+    return boxes;
+  }
+
   // Text copied with the keys from another tab, as a user copies it from another page: the
   // browser puts it on its clipboard itself.
   async copyToClipboard(text) {

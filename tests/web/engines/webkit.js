@@ -5,9 +5,10 @@
 // What MiniBrowser cannot be made to do this way: a touch screen (a touch pointer arrives as the
 // mouse), a window as narrow as a phone (its tool bar keeps it wider), no network (the protocol
 // has no switch for it), printing to PDF (no print command), an input method's composition, a
-// reading of the accessibility tree, and a sheet kept across browser starts (driven, MiniBrowser
-// keeps websites' storage in memory only). What the tests ask of these throws here; the tests
-// say what they do instead (browser_test.js).
+// reading of the accessibility tree or a search in it by name, an answer to a file chooser the
+// page opened (the automation dismisses it at once), and a sheet kept across browser starts
+// (driven, MiniBrowser keeps websites' storage in memory only). What the tests ask of these throws
+// here; the tests say what they do instead (browser_test.js).
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -253,6 +254,38 @@ class WebKitPage {
 
   async accessibilityTree() { throw new Error('WebDriver reads no accessibility tree'); }
 
+  // An element of the page, as WebDriver names it.
+  async find(selector) {
+    const found = await this.call('POST', '/element', { using: 'css selector', value: selector });
+    return Object.values(found)[0];
+  }
+
+  // Element Send Keys with the file's path: the driver has the browser's file chooser, which it
+  // opens from the input itself, answered with the file.
+  async chooseFile(selector, file) {
+    await this.call('POST', `/element/${await this.find(selector)}/value`, { text: file });
+  }
+
+  async answerFileChooser() {
+    throw new Error('a file chooser the page opens is dismissed by the automation at once: WebDriver answers none');
+  }
+
+  // WebDriver finds no element by its accessible name: the shown elements of the page whose
+  // computed role and label (WebDriver's own commands, from the browser's accessibility
+  // objects) are these. Elements with none (a script, the head's) are passed over.
+  async accessibleBoxes(role, name) {
+    const boxes = [];
+    for (const found of await this.call('POST', '/elements', { using: 'css selector', value: 'body *' })) {
+      const element = `/element/${Object.values(found)[0]}`;
+      const read = (what) => this.call('GET', `${element}/${what}`).catch(() => null);
+      if (await read('computedrole') !== role || await read('computedlabel') !== name || !(await read('displayed')))
+        continue;
+      const { x, y, width, height } = await this.call('GET', `${element}/rect`);
+      boxes.push({ x, y, width, height });
+    }
+    return boxes;
+  }
+
   async onScreenKey() { throw new Error('no on-screen keyboard in MiniBrowser'); }
 
   async turnPhone() { throw new Error('MiniBrowser is no phone'); }
@@ -308,6 +341,12 @@ class WebKit {
   // finds the browser, and the storage it keeps in memory, as it was.
   async startBrowser(profile, without) {
     this.inspectorPort = await freePort();
+    // Downloads go to the folder of the user's downloads, which is the profile's: named in its
+    // settings, and made, since one that does not exist fails them.
+    this.downloads = path.join(profile, 'downloads');
+    fs.mkdirSync(this.downloads, { recursive: true });
+    fs.mkdirSync(path.join(profile, 'config'), { recursive: true });
+    fs.writeFileSync(path.join(profile, 'config', 'user-dirs.dirs'), `XDG_DOWNLOAD_DIR="${this.downloads}"\n`);
     // The browser's files in the profile: its caches and settings, not the user's.
     this.env = {
       ...process.env, DISPLAY: this.x.display, GDK_BACKEND: 'x11', NO_AT_BRIDGE: '1',
@@ -410,6 +449,27 @@ class WebKit {
     await this.call('POST', '/window/rect',
       { width: 800 + rect.width - inner[0], height: 600 + rect.height - inner[1] });
     return page;
+  }
+
+  // MiniBrowser downloads what a page hands it by itself, into the folder of downloads, under a
+  // name of its own with .wkdownload added until the file is complete; WebDriver reports
+  // nothing of it. The next file to be complete there is the download.
+  async nextDownload() {
+    const before = new Set(fs.readdirSync(this.downloads));
+    let stopped = false;
+    const done = (async () => {
+      const end = Date.now() + 20000;
+      while (!stopped) {
+        const name = fs.readdirSync(this.downloads).find((f) => !before.has(f) && !f.endsWith('.wkdownload'));
+        if (name)
+          return { name, bytes: fs.readFileSync(path.join(this.downloads, name)) };
+        if (Date.now() > end)
+          throw new Error('no download was completed in 20 s');
+        await sleep(50);
+      }
+      throw new Error('no longer waiting for a download');
+    })();
+    return { done, stop: async () => { stopped = true; } };
   }
 
   // A window in an X server with no window manager is not hidden by another over it: the page's
