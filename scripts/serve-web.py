@@ -10,7 +10,6 @@ browser that asks for gzip get it, as a real host sends them. Each file is compr
 kept until it changes, as a host does that compresses ahead or caches what it compressed: the
 page's first visit is then timed without a compression of the program on every request.
 """
-import email.utils
 import gzip
 import http.server
 import io
@@ -48,35 +47,39 @@ def compressed(path):
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
 
+    _tag = None
+
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
+        if self._tag:
+            self.send_header("ETag", self._tag)
         super().end_headers()
 
     def send_head(self):
         path = self.translate_path(self.path)
         if os.path.isdir(path):
             path = os.path.join(path, "index.html")
-        extension = os.path.splitext(path)[1]
-        wants_gzip = "gzip" in self.headers.get("Accept-Encoding", "")
-        if not (wants_gzip and extension in COMPRESSED and os.path.isfile(path)):
+        gzipped = ("gzip" in self.headers.get("Accept-Encoding", "")
+                   and os.path.splitext(path)[1] in COMPRESSED and os.path.isfile(path))
+        # A browser that holds the file asks whether it changed, as it would of any host. The
+        # answer goes by the file's exact change time and size: a date has whole seconds only,
+        # and a file replaced within the second it was fetched would be taken as unchanged.
+        del self.headers["If-Modified-Since"]
+        self._tag = None
+        if os.path.isfile(path):
+            status = os.stat(path)
+            self._tag = f'"{status.st_mtime_ns:x}-{status.st_size:x}{"-gzip" if gzipped else ""}"'
+            if self._tag in self.headers.get("If-None-Match", ""):
+                self.send_response(304)
+                self.end_headers()
+                return None
+        if not gzipped:
             return super().send_head()
-        # A browser that holds the file asks whether it changed, as it would of any host.
-        modified = int(os.stat(path).st_mtime)
-        since = self.headers.get("If-Modified-Since")
-        if since:
-            try:
-                if modified <= email.utils.parsedate_to_datetime(since).timestamp():
-                    self.send_response(304)
-                    self.end_headers()
-                    return None
-            except (TypeError, ValueError):
-                pass
         body = compressed(path)
         self.send_response(200)
         self.send_header("Content-Type", self.guess_type(path))
         self.send_header("Content-Encoding", "gzip")
         self.send_header("Content-Length", str(len(body)))
-        self.send_header("Last-Modified", self.date_time_string(modified))
         self.end_headers()
         return io.BytesIO(body)
 

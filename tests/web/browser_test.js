@@ -833,11 +833,15 @@ test('beside the copy buttons, a line says when the browser may clear the sheet,
     { what: 'lasting storage refused', persist: false, app: false, note: true },
     { what: 'lasting storage granted', persist: true, app: false, note: false },
     { what: 'opened from the home screen', persist: false, app: true, note: false },
+    { what: 'no storage manager to ask', persist: null, app: false, note: true },
   ];
   // The browser's answers are given by a script the test server puts ahead of the page's own,
-  // the same way in every engine.
+  // the same way in every engine: a storage manager of the test's in place of the browser's
+  // (WebKitGTK's MiniBrowser has none), or none at all.
   const answers = (persist, app) => {
-    navigator.storage.persist = () => Promise.resolve(persist);
+    Object.defineProperty(navigator, 'storage', {
+      configurable: true, value: persist === null ? undefined : { persist: () => Promise.resolve(persist) },
+    });
     const matchMedia = window.matchMedia.bind(window);
     window.matchMedia = (query) => (app && /display-mode: standalone/.test(query)
       ? { matches: true, media: query } : matchMedia(query));
