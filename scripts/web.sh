@@ -142,10 +142,18 @@ build_qt() {
     log "Qt $qt_version for WebAssembly in $qt_prefix taken as it is (BRINDALE_WEB_QT_AS_IS)"
     return
   fi
+  # A source patched with other versions of the patches is fetched anew: a patch that changed
+  # neither applies over its earlier version nor takes it back.
+  local patches
+  patches=$(cat "$root"/scripts/qt-web-patches/*.patch | sha256sum | cut -c1-16)
+  if [[ -f $qt_source/qt-source-ready && $(cat "$qt_source/patches-applied" 2>/dev/null) != "$patches" ]]; then
+    rm -f "$qt_source/qt-source-ready"
+  fi
   fetch_qt_source
   local src qt_build=$cache/qt-build-wasm
   src=$(qt_source_dir)
   apply_qt_patches "$src"
+  echo "$patches" >"$qt_source/patches-applied"
   log "building Qt $qt_version for WebAssembly from $src (log: $cache/qt-build-wasm.log)"
   local started=$SECONDS
   # The Qt already there stays usable until the new one is complete; Qt's CMake files find
