@@ -33,9 +33,25 @@ const runs = Number(runsArgument || 5);
 // Before any script of the page: each time the window's pixels are handed to its canvas (a
 // 2D canvas's putImageData, or a WebGL draw call) and each key is noted, on the page's clock.
 // It is served in the page itself, the same way for every engine.
+// Where a key's time goes is noted too: when the page's handling of the key is over (a message
+// posted as the key arrives is delivered after the event's whole dispatch, which the program
+// stops short of the window), and when each animation frame that the page asked for begins,
+// since Qt draws only in one.
 function noteDrawing() {
   window.brindaleDraws = [];
-  window.addEventListener('keydown', (e) => { window.brindaleKeyAt = e.timeStamp; }, true);
+  window.brindaleFrames = [];
+  const afterTheKey = new MessageChannel();
+  afterTheKey.port1.onmessage = () => { window.brindaleKeyHandledAt = performance.now(); };
+  window.addEventListener('keydown', (e) => {
+    window.brindaleKeyAt = e.timeStamp;
+    window.brindaleKeyHandledAt = null;
+    afterTheKey.port2.postMessage(null);
+  }, true);
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((time) => {
+    window.brindaleFrames.push(performance.now());
+    return callback(time);
+  });
   const drawing = [[window.CanvasRenderingContext2D, ['putImageData']],
     [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
     [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
@@ -84,17 +100,33 @@ const farm = [['a1', '100'], ['a2', '1200'], ['b1', '40'], ['b2', '900'], ['c1',
   ['t1', '40'], ['t2', '800'], ['t3', '12'], ['u1', '25'], ['u2', '1000'], ['u3', '20'], ['v1', '10'],
   ['v2', '1200'], ['v3', '50']];
 
+// A key's time to its draw call, and its parts: the page's handling of the key (the program's
+// key filter and recalculation; at most, since the message may wait behind other tasks), and
+// the frame's own drawing up to the call; the rest is the wait for the next animation frame.
 async function timeKeys(page, keys) {
   const times = [];
   for (const key of keys) {
-    await page.evaluate(() => { window.brindaleDraws.length = 0; });
+    await page.evaluate(() => { window.brindaleDraws.length = 0; window.brindaleFrames.length = 0; });
     await page.driver.press([key]);
     await page.waitFor(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
-    times.push(await page.evaluate(() => window.brindaleDraws[0] - window.brindaleKeyAt));
+    times.push(await page.evaluate(() => {
+      const drawn = window.brindaleDraws[0];
+      const frame = window.brindaleFrames.filter((f) => f <= drawn).pop();
+      const handled = window.brindaleKeyHandledAt;
+      return {
+        total: drawn - window.brindaleKeyAt,
+        handling: handled === null ? null : handled - window.brindaleKeyAt,
+        drawing: frame === undefined ? null : drawn - frame,
+      };
+    }));
     // The next key comes once this one's frame is done, as a typist's would.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
   }
-  return median(times);
+  const part = (name) => {
+    const known = times.map((t) => t[name]).filter((v) => v !== null);
+    return known.length ? median(known) : null;
+  };
+  return { total: part('total'), handling: part('handling'), drawing: part('drawing') };
 }
 
 async function keyToPixels(page) {
@@ -144,6 +176,10 @@ async function keyToPixels(page) {
   } finally {
     server.stop();
   }
+  const keyPart = (keysOf, part) => {
+    const known = keys.map((k) => k[keysOf][part]).filter((v) => v !== null);
+    return known.length ? Number(median(known).toFixed(2)) : null;
+  };
   console.log(JSON.stringify({
     engine,
     runs,
@@ -153,8 +189,12 @@ async function keyToPixels(page) {
     laterVisitPaintedRangeMs: [Math.round(Math.min(...laters)), Math.round(Math.max(...laters))],
     firstVisitTransferredBytes: firstBytes,
     laterVisitTransferredBytes: laterBytes,
-    keyToPixelsOneResultMs: Number(median(keys.map((k) => k.oneResult)).toFixed(2)),
-    keyToPixelsEveryResultMs: Number(median(keys.map((k) => k.everyResult)).toFixed(2)),
+    keyToPixelsOneResultMs: keyPart('oneResult', 'total'),
+    keyToPixelsEveryResultMs: keyPart('everyResult', 'total'),
+    keyHandledOneResultMs: keyPart('oneResult', 'handling'),
+    keyHandledEveryResultMs: keyPart('everyResult', 'handling'),
+    frameDrawnOneResultMs: keyPart('oneResult', 'drawing'),
+    frameDrawnEveryResultMs: keyPart('everyResult', 'drawing'),
   }, null, 2));
 })().catch((error) => {
   console.error(error);
