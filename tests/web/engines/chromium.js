@@ -4,7 +4,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { PuppeteerPage } = require('./puppeteer_page');
+const { PuppeteerPage, PuppeteerBrowser } = require('./puppeteer_page');
 
 // As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
 // WebGL comes from the software renderer.
@@ -107,18 +107,15 @@ class ChromiumPage extends PuppeteerPage {
   }
 }
 
-class Chromium {
+class Chromium extends PuppeteerBrowser {
   static async launch(profile, { phone, without }) {
-    const b = new Chromium();
-    b.phone = phone;
     const more = [];
     if (without.includes('webgl'))
       more.push('--disable-webgl', '--disable-3d-apis');
-    b.browser = await puppeteer.launch({
+    const launched = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });
-    b.downloads = path.join(profile, 'downloads');
-    return b;
+    return new Chromium(launched, profile, phone);
   }
 
   // Downloads allowed into the profile's folder, each under a name of its own there (its guid),
@@ -147,23 +144,6 @@ class Chromium {
       await page.page.emulate({ viewport: { ...this.phone, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
     return page;
   }
-
-  async openAnotherTab(page) {
-    this.other = await this.browser.newPage();
-    await page.bringToFront();
-  }
-
-  async hide(page) {
-    if (!this.other)
-      await this.openAnotherTab(page);
-    await this.other.bringToFront();
-  }
-
-  async kill() {
-    this.browser.process().kill('SIGKILL');
-  }
-
-  async close() { await this.browser.close(); }
 }
 
 module.exports = Chromium;

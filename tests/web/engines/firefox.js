@@ -4,7 +4,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
-const { PuppeteerPage } = require('./puppeteer_page');
+const { PuppeteerPage, PuppeteerBrowser } = require('./puppeteer_page');
 
 // Nothing fetched in the background: no network beyond this machine. Puppeteer's own
 // preferences already turn off updates, safe browsing and the start pages.
@@ -61,20 +61,17 @@ class FirefoxPage extends PuppeteerPage {
   }
 }
 
-class Firefox {
+class Firefox extends PuppeteerBrowser {
   static async launch(profile, { phone, without }) {
-    const b = new Firefox();
-    b.phone = phone;
     const more = {};
     if (without.includes('webgl'))
       more['webgl.disabled'] = true;
-    b.browser = await puppeteer.launch({
+    const launched = await puppeteer.launch({
       browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
       extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },
       env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
     });
-    b.downloads = path.join(profile, 'downloads');
-    return b;
+    return new Firefox(launched, profile, phone);
   }
 
   // Downloads allowed into the profile's folder (BiDi's browser.setDownloadBehavior), the end of
@@ -110,23 +107,6 @@ class Firefox {
       await page.page.setViewport(this.phone);
     return page;
   }
-
-  async openAnotherTab(page) {
-    this.other = await this.browser.newPage();
-    await page.bringToFront();
-  }
-
-  async hide(page) {
-    if (!this.other)
-      await this.openAnotherTab(page);
-    await this.other.bringToFront();
-  }
-
-  async kill() {
-    this.browser.process().kill('SIGKILL');
-  }
-
-  async close() { await this.browser.close(); }
 }
 
 module.exports = Firefox;

@@ -1,6 +1,9 @@
-// A page driven through puppeteer-core, which speaks the DevTools protocol to chromium and
-// WebDriver BiDi to Firefox: what both engines do alike.
+// A browser and its pages driven through puppeteer-core, which speaks the DevTools protocol to
+// chromium and WebDriver BiDi to Firefox: what both engines do alike.
 'use strict';
+
+const path = require('node:path');
+const { selectText } = require('./selected_text');
 
 class PuppeteerPage {
   constructor(page) {
@@ -95,12 +98,7 @@ class PuppeteerPage {
   // browser puts it on its clipboard itself.
   async copyToClipboard(text) {
     const other = await this.page.browser().newPage();
-    await other.evaluate((t) => {
-      const area = document.createElement('textarea');
-      area.value = t;
-      document.body.append(area);
-      area.select();
-    }, text);
+    await other.evaluate(selectText, text);
     await other.keyboard.down('Control');
     await other.keyboard.press('c');
     await other.keyboard.up('Control');
@@ -114,4 +112,31 @@ class PuppeteerPage {
   }
 }
 
-module.exports = { PuppeteerPage };
+// The browser itself, launched by an engine's driver (`launched`); the files it downloads go to
+// a folder of its profile.
+class PuppeteerBrowser {
+  constructor(launched, profile, phone) {
+    this.browser = launched;
+    this.phone = phone;
+    this.downloads = path.join(profile, 'downloads');
+  }
+
+  async openAnotherTab(page) {
+    this.other = await this.browser.newPage();
+    await page.bringToFront();
+  }
+
+  async hide(page) {
+    if (!this.other)
+      await this.openAnotherTab(page);
+    await this.other.bringToFront();
+  }
+
+  async kill() {
+    this.browser.process().kill('SIGKILL');
+  }
+
+  async close() { await this.browser.close(); }
+}
+
+module.exports = { PuppeteerPage, PuppeteerBrowser };

@@ -15,6 +15,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
+const { selectText } = require('./selected_text');
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -241,12 +242,7 @@ class WebKitPage {
   // the browser puts it on the X server's clipboard itself.
   async copyToClipboard(text) {
     const other = await this.browser.newPage();
-    await other.evaluate((t) => {
-      const area = document.createElement('textarea');
-      area.value = t;
-      document.body.append(area);
-      area.select();
-    }, text);
+    await other.evaluate(selectText, text);
     await other.press(['Control', 'c']);
     await other.close();
     await this.browser.switchTo(this.handle);
