@@ -57,16 +57,14 @@ make_debian13_root() {
 # environment is the root's own, plus the variables named in debian13_env.
 debian13_env=()
 in_debian13() {
-  local dir
-  for dir in "$root" "$cache"; do
-    mkdir -p "$debian13_root$dir"
-  done
   unshare --mount --propagation private -- /bin/bash -euo pipefail -c '
     r=$1 repo=$2 cache=$3
     shift 3
     mount --rbind /dev "$r/dev"
     mount -t proc proc "$r/proc"
     mount -t tmpfs tmpfs "$r/tmp"
+    # Made once the fresh /tmp is in place: a clone or a cache under /tmp is bound there.
+    mkdir -p "$r$repo" "$r$cache"
     mount --bind "$repo" "$r$repo"
     mount --bind "$cache" "$r$cache"
     cp /etc/resolv.conf "$r/etc/resolv.conf" 2>/dev/null || true
