@@ -2,7 +2,6 @@
 
 #include "base/bit_cast.h"
 #include "base/errors.h"
-#include "calculator/wide_arithmetic.h"
 
 #include <bit>
 #include <cmath>
@@ -14,6 +13,10 @@ namespace brindale {
 namespace {
 
 constexpr std::uint64_t kTopBit = std::uint64_t{1} << 63;
+
+// GCC and Clang have it on every processor the program is built for, WebAssembly included;
+// the fixed-point text relies on it too.
+__extension__ typedef unsigned __int128 Wide;
 
 // A binary format as rounding sees it: the significand's width and the exponents of its
 // largest and smallest normal numbers.
@@ -213,8 +216,9 @@ Extended operator*(Extended a, Extended b)
         return signedZero(negative);
     const Unpacked x = unpack(a), y = unpack(b);
     // Two significands in [1, 2) make a product in [1, 4): 128 bits, the top one or two set.
-    const wide::Product p = wide::multiply(x.significand, y.significand);
-    return rounded(normalized(negative, x.exponent + y.exponent + 1, p.high, p.low));
+    const Wide p = static_cast<Wide>(x.significand) * y.significand;
+    return rounded(normalized(negative, x.exponent + y.exponent + 1, static_cast<std::uint64_t>(p >> 64),
+                              static_cast<std::uint64_t>(p)));
 }
 
 Extended operator/(Extended a, Extended b)
@@ -238,15 +242,17 @@ Extended operator/(Extended a, Extended b)
     } else {
         --exponent;
     }
-    const wide::Quotient q = wide::divide(high, low, y.significand);
+    const auto quotient = static_cast<std::uint64_t>(((static_cast<Wide>(high) << 64) | low) / y.significand);
+    // The remainder is below the divisor, so its low 64 bits are all of it: one division.
+    const std::uint64_t remainder = low - quotient * y.significand;
     // The remainder against half the divisor says whether the rest is below, at or above a
     // half; compared as remainder against divisor − remainder, which cannot overflow.
     std::uint64_t rest = 0;
-    if (q.remainder != 0) {
-        const std::uint64_t other = y.significand - q.remainder;
-        rest = q.remainder < other ? 1 : q.remainder == other ? kTopBit : kTopBit | 1;
+    if (remainder != 0) {
+        const std::uint64_t other = y.significand - remainder;
+        rest = remainder < other ? 1 : remainder == other ? kTopBit : kTopBit | 1;
     }
-    return rounded({negative, exponent, q.quotient, rest});
+    return rounded({negative, exponent, quotient, rest});
 }
 
 Extended operator+(Extended a, Extended b)

@@ -2,7 +2,6 @@
 // operation against x87 `long double` where this build has it, bit for bit over millions of
 // seeded operands.
 #include "calculator/extended.h"
-#include "calculator/wide_arithmetic.h"
 
 #include "base/bit_cast.h"
 #include "base/errors.h"
@@ -137,26 +136,6 @@ TEST(Extended, ComparesByValue)
     EXPECT_EQ(Extended{1.0} + Extended{1e-20}, Extended{1.0}) << "below half the last bit";
 }
 
-// Both forms of the 128-bit steps answer alike wherever both can run.
-TEST(WideArithmetic, ThePortableFormAgreesWithTheCompilers)
-{
-    std::mt19937_64 random(20270102);
-    for (int i = 0; i < 200000; ++i) {
-        const std::uint64_t a = random(), b = random();
-        const wide::Product p = wide::multiply(a, b), q = wide::portable::multiply(a, b);
-        ASSERT_EQ(p.high, q.high);
-        ASSERT_EQ(p.low, q.low);
-        const std::uint64_t divisor = random() | kTop, high = random() % divisor, low = random();
-        const wide::Quotient d = wide::divide(high, low, divisor), e = wide::portable::divide(high, low, divisor);
-        ASSERT_EQ(d.quotient, e.quotient) << high << ":" << low << " / " << divisor;
-        ASSERT_EQ(d.remainder, e.remainder);
-    }
-    // The estimates' corrections: a dividend just below the divisor and the largest digits.
-    const wide::Quotient q = wide::portable::divide(kTop - 1, ~std::uint64_t{0}, kTop);
-    EXPECT_EQ(q.quotient, ~std::uint64_t{0});
-    EXPECT_EQ(q.remainder, kTop - 1);
-}
-
 #if LDBL_MANT_DIG == 64 && (defined(__x86_64__) || defined(__i386__))
 
 Extended fromBits(Bits b) { return Extended::fromBits(b.signAndExponent, b.significand); }
@@ -281,10 +260,11 @@ TEST(ExtendedAgainstX87, EveryOperationBitForBit)
         if (a.significand == 0 || b.significand == 0)
             return false;
         const auto normalize = [](std::uint64_t s) { return s << std::countl_zero(s); };
-        wide::Product p = wide::multiply(normalize(a.significand), normalize(b.significand));
-        if ((p.high & kTop) == 0)
-            p = {(p.high << 1) | (p.low >> 63), p.low << 1};
-        return p.low == kTop;
+        __extension__ typedef unsigned __int128 Wide;
+        Wide p = static_cast<Wide>(normalize(a.significand)) * normalize(b.significand);
+        if ((p >> 127) == 0)
+            p <<= 1;
+        return static_cast<std::uint64_t>(p) == kTop;
     };
     for (const auto& op : operations) {
         long agreed = 0, errors = 0, subnormal = 0, ties = 0;
