@@ -20,7 +20,13 @@ void showMainWindow(QWidget* window)
     window->setWindowFlag(Qt::FramelessWindowHint);
     window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
     nameThePage(window->windowTitle().toUtf8().constData());
+    // The browser's platform activates a window as it makes it, inside show() and before the
+    // window's show event: its first control took the focus, its text selected, and the sheet
+    // was then read into it from the show event, which put the caret after the new figure. On
+    // the desktop the window manager activates a window once it is shown; so here too.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
+    window->activateWindow();
 }
 
 } // namespace toolkit
