@@ -1,0 +1,307 @@
+#include "toolkit/web/elements.h"
+
+#include "toolkit/button.h"
+#include "toolkit/colors.h"
+#include "toolkit/error_box.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/note_box.h"
+#include "toolkit/picture.h"
+#include "toolkit/web/page_calls.h"
+#include "toolkit/web/utf8.h"
+
+namespace toolkit::web {
+
+std::vector<Element*>& Elements::all()
+{
+    static std::vector<Element*> elements;
+    return elements;
+}
+
+int Elements::add(Element* element)
+{
+    all().push_back(element);
+    return static_cast<int>(all().size()) - 1;
+}
+
+void Elements::remove(int number) { all()[static_cast<size_t>(number)] = nullptr; }
+
+Element* Elements::find(int number)
+{
+    if (number < 0 || static_cast<size_t>(number) >= all().size())
+        return nullptr;
+    return all()[static_cast<size_t>(number)];
+}
+
+int pageColor(brindale::TColor color)
+{
+    if (isSystemColor(color))
+        return -1;
+    const auto c = static_cast<std::uint32_t>(color);
+    return static_cast<int>(((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+}
+
+Element::Element(int kind, const std::string& name) : number_(Elements::add(this))
+{
+    page_make_element(number_, kind, name.c_str());
+}
+
+Element::~Element() { Elements::remove(number_); }
+
+void Element::setBounds(Rect bounds)
+{
+    bounds_ = bounds;
+    page_set_bounds(number_, bounds.left, bounds.top, bounds.width, bounds.height);
+}
+
+void Element::setVisible(bool on)
+{
+    visible_ = on;
+    page_set_visible(number_, on);
+}
+
+void Element::setEnabled(bool on)
+{
+    enabled_ = on;
+    page_set_enabled(number_, on);
+}
+
+bool Element::hasFocus() const { return page_has_focus(number_) != 0; }
+
+void Element::takeFocus() { page_take_focus(number_); }
+
+void Element::setFont(Font font)
+{
+    page_set_font(number_, font.face == Font::Face::Heading ? 1 : 0, font.pixelHeight, font.bold);
+}
+
+void Element::setHint(const std::string& hint) { page_set_hint(number_, hint.c_str()); }
+
+void Element::setAccessibleName(const std::string& name) { page_set_accessible_name(number_, name.c_str()); }
+
+void Element::setAccessibleDescription(const std::string& description)
+{
+    page_set_accessible_description(number_, description.c_str());
+}
+
+// --- fields ---------------------------------------------------------------------------------
+
+EditElement::EditElement(Edit& edit)
+    : ElementPeer(edit.use() == EditUse::Typing ? kPageInput : kPageResult, edit.name()), edit_(edit)
+{
+}
+
+void EditElement::showText(const std::string& text) { page_show_text(number(), text.c_str()); }
+
+void EditElement::selectAll() { page_select_all(number()); }
+
+int EditElement::selectionStart() const { return page_selection_start(number()); }
+
+int EditElement::selectionLength() const { return page_selection_length(number()); }
+
+void EditElement::setAlignment(Alignment alignment)
+{
+    page_set_alignment(number(), alignment == Alignment::Right ? 1 : alignment == Alignment::Center ? 2 : 0);
+}
+
+void EditElement::setColors(brindale::TColor background, brindale::TColor text)
+{
+    background_ = background;
+    page_set_colors(number(), pageColor(background), pageColor(text));
+}
+
+void EditElement::setBackground(brindale::TColor background)
+{
+    if (background == background_)
+        return;
+    background_ = background;
+    page_set_colors(number(), pageColor(background), -2);
+}
+
+void EditElement::setReadOnly(bool on)
+{
+    readOnly_ = on;
+    page_set_read_only(number(), on);
+}
+
+bool EditElement::heldDownByPointer() const { return page_held_down(number()) != 0; }
+
+void EditElement::repaint() { page_request_paint(number()); }
+
+// As on the desktop: the key-down step first, then for a key that makes a character the
+// key-press step, and the character it leaves is typed by the program itself, over the
+// selection; a key that makes none is the page's to act on, unless a step took it.
+bool EditElement::keyDown(brindale::KeyCode key, char32_t character, ShiftState shift)
+{
+    bool usedUp = false;
+    const bool keyDownOk = guarded([&] { usedUp = edit_.keyDown(key, shift); });
+    if (character == 0)
+        return !(keyDownOk && key != 0 && !usedUp);
+
+    char32_t left = 0; // a step that raised passes nothing on
+    guarded([&] { left = edit_.keyPress(character); });
+    if (left >= 32) {
+        typed(left);
+        return true;
+    }
+    // Backspace: the page deletes, and reports the edit.
+    return !(left != 0 && keyDownOk && key != 0);
+}
+
+bool EditElement::typed(char32_t character)
+{
+    if (readOnly_ || !page_type_text(number(), utf8(character).c_str(), typingLimit_))
+        return false;
+    edited();
+    return true;
+}
+
+// What arrives in one piece is typed a character at a time, each through the same steps as a
+// key, so the field refuses what it would refuse from the keyboard. Line ends and other
+// control characters are no typed characters: a figure pasted with its line end is the figure
+// alone.
+void EditElement::characters(const std::u32string& text)
+{
+    for (const char32_t c : text) {
+        if (c < 32 || c == 127)
+            continue;
+        const char32_t upper = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+        const bool named = (upper >= '0' && upper <= '9') || (upper >= 'A' && upper <= 'Z');
+        keyDown(named ? static_cast<brindale::KeyCode>(upper) : brindale::vk::Unknown, c, {});
+    }
+}
+
+void EditElement::edited()
+{
+    std::string now(64, '\0');
+    const int length = page_user_text(number(), now.data(), static_cast<int>(now.size()));
+    if (length >= static_cast<int>(now.size())) {
+        now.assign(static_cast<size_t>(length) + 1, '\0');
+        page_user_text(number(), now.data(), static_cast<int>(now.size()));
+    }
+    now.resize(static_cast<size_t>(length));
+    guarded([&] { edit_.userEdited(now); });
+}
+
+void EditElement::focusIn()
+{
+    page_set_number_pad(number(), edit_.wantsNumberPad());
+    guarded([&] { edit_.focusReceived(); });
+    edit_.form().focusArrived(edit_);
+}
+
+void EditElement::focusOut()
+{
+    guarded([&] { edit_.focusLost(); });
+}
+
+// --- labels, note boxes, pictures, buttons -----------------------------------------------------
+
+namespace {
+
+// The caption as shown, and the place (in characters) of the one character its "&" marks.
+void showWithAccelerator(int element, const std::string& caption)
+{
+    const std::string shown = withoutAccelerators(caption);
+    int accelerator = -1;
+    int characters = 0;
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size()) {
+            if (caption[i + 1] != '&' && accelerator < 0)
+                accelerator = characters;
+            ++i; // "&&" shows one "&"
+        }
+        if ((static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80)
+            ++characters;
+    }
+    page_show_caption(element, shown.c_str(), accelerator);
+}
+
+} // namespace
+
+LabelElement::LabelElement(Label& label) : ElementPeer(kPageLabel, label.name()), label_(label) {}
+
+Control& LabelElement::control() const { return label_; }
+
+void LabelElement::showCaption(const std::string& caption) { showWithAccelerator(number(), caption); }
+
+Size LabelElement::captionSize(const std::string& caption) const
+{
+    const int packed = page_caption_size(font_.face == Font::Face::Heading ? 1 : 0, font_.pixelHeight, font_.bold,
+                                         withoutAccelerators(caption).c_str());
+    return {static_cast<int>(static_cast<unsigned>(packed) >> 16), packed & 0xFFFF};
+}
+
+void LabelElement::setRightJustified(bool on) { page_set_right_justified(number(), on); }
+
+void LabelElement::setWordWrap(bool on) { page_set_word_wrap(number(), on); }
+
+void LabelElement::setTextColor(brindale::TColor color) { page_set_colors(number(), -2, pageColor(color)); }
+
+void LabelElement::setFont(Font font)
+{
+    font_ = font;
+    Element::setFont(font);
+    label_.fontChanged();
+}
+
+void LabelElement::offerClick()
+{
+    if (label_.OnClick)
+        page_set_clickable(number(), label_.clickDescription.c_str());
+}
+
+NoteBoxElement::NoteBoxElement(NoteBox& noteBox) : ElementPeer(kPageNoteBox, noteBox.name()), noteBox_(noteBox) {}
+
+Control& NoteBoxElement::control() const { return noteBox_; }
+
+void NoteBoxElement::showText(const std::string& text) { page_show_text(number(), text.c_str()); }
+
+PictureElement::PictureElement(Picture& picture) : ElementPeer(kPagePicture, picture.name()), picture_(picture) {}
+
+Control& PictureElement::control() const { return picture_; }
+
+// The program's pictures are files of the page, by the name they have among the program's own
+// ("brindale/logo.bmp" is logo.bmp beside the page).
+void PictureElement::setPicture(const std::string& name, const std::string& doubleSizeName)
+{
+    const auto file = [](const std::string& n) { return n.substr(n.find_last_of('/') + 1); };
+    page_set_picture(number(), file(name).c_str(), doubleSizeName.empty() ? "" : file(doubleSizeName).c_str());
+}
+
+ButtonElement::ButtonElement(Button& button) : ElementPeer(kPageButton, button.name()), button_(button) {}
+
+Control& ButtonElement::control() const { return button_; }
+
+void ButtonElement::showCaption(const std::string& caption) { showWithAccelerator(number(), caption); }
+
+void ButtonElement::setTextColor(brindale::TColor color) { page_set_colors(number(), -2, pageColor(color)); }
+
+// --- the form ---------------------------------------------------------------------------------
+
+void FormElement::setCaption(const std::string& caption) { page_set_title(caption.c_str()); }
+
+void FormElement::setClientSize(Size size)
+{
+    size_ = size;
+    page_set_form_size(size.width, size.height);
+}
+
+void FormElement::show()
+{
+    if (showing_)
+        return;
+    showing_ = true;
+    for (Control* c : form_.controls())
+        if (auto* label = dynamic_cast<LabelElement*>(&c->peer()))
+            label->offerClick();
+    // The kept sheet is read in before the window shows and before any control has the focus,
+    // as on the desktop, whose window manager activates a window once it is shown: a field
+    // given the focus first would lose its selection to the figure read in after.
+    form_.shown();
+    page_show_form();
+    if (!form_.focusedControl())
+        form_.selectNext(true);
+}
+
+} // namespace toolkit::web

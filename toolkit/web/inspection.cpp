@@ -1,0 +1,85 @@
+// The window as the page's tests read it, in the words the desktop's tests use
+// (brindale_inspect): each control's name, box, state and text, what a screen reader is told
+// of it, and the box open over the sheet.
+#include "toolkit/button.h"
+#include "toolkit/edit.h"
+#include "toolkit/form.h"
+#include "toolkit/label.h"
+#include "toolkit/web/elements.h"
+#include "toolkit/web/page_calls.h"
+#include "toolkit/web/web_implementation.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string flag(bool on) { return on ? "true" : "false"; }
+
+std::string describe(const toolkit::Control& c)
+{
+    const toolkit::Rect r = c.bounds();
+    std::string out = "{\"name\":" + quoted(c.name()) + ",\"geometry\":[" + std::to_string(r.left) + "," +
+                      std::to_string(r.top) + "," + std::to_string(r.width) + "," + std::to_string(r.height) +
+                      "],\"visible\":" + flag(c.visible() && c.form().showing()) + ",\"enabled\":" + flag(c.enabled()) +
+                      ",\"focused\":" + flag(c.hasFocus());
+    if (const auto* edit = dynamic_cast<const toolkit::Edit*>(&c)) {
+        out += ",\"text\":" + quoted(edit->text());
+        if (c.hasFocus()) {
+            const int start = edit->selectionStart(), length = edit->selectionLength();
+            // The page counts in UTF-16 units; a figure is plain ASCII.
+            out += ",\"selection\":" + quoted(edit->text().substr(static_cast<size_t>(start), static_cast<size_t>(length)));
+        }
+    } else if (const auto* label = dynamic_cast<const toolkit::Label*>(&c)) {
+        out += ",\"text\":" + quoted(label->caption());
+    } else if (const auto* button = dynamic_cast<const toolkit::Button*>(&c)) {
+        out += ",\"text\":" + quoted(button->caption());
+    }
+    return out + "}";
+}
+
+std::string inspection;
+
+} // namespace
+
+extern "C" const char* brindale_inspect()
+{
+    inspection = "{";
+    for (const toolkit::Form* form : toolkit::web::webImplementation().forms()) {
+        inspection += "\"controls\":[";
+        bool first = true;
+        for (const toolkit::Control* c : form->controls()) {
+            inspection += (first ? "" : ",") + describe(*c);
+            first = false;
+        }
+        inspection += "],\"title\":" + quoted(form->caption());
+    }
+    std::string box(256, '\0');
+    int length = page_describe_box(box.data(), static_cast<int>(box.size()));
+    if (length >= static_cast<int>(box.size())) {
+        box.assign(static_cast<size_t>(length) + 1, '\0');
+        length = page_describe_box(box.data(), static_cast<int>(box.size()));
+    }
+    if (length > 0)
+        inspection += ",\"box\":" + box.substr(0, static_cast<size_t>(length));
+    inspection += "}";
+    return inspection.c_str();
+}

@@ -1,0 +1,140 @@
+// Every call between the page and the program, in both directions, and nowhere else: the
+// program asks the page for elements and their settings (bodies in page_calls.js), and the
+// page hands the program what the user did, each call returning only once the program's
+// steps for it have run. The export list of the build is made from the second half of this
+// header, between its markers.
+//
+// Elements are known by the number the program gave them when it asked for them. Texts go
+// both ways as UTF-8, copied at once: neither side keeps the other's pointer. Every call from
+// the page runs inside the toolkit's guard, so no C++ exception ever reaches the page.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+
+// --- the program asks the page -------------------------------------------------------------
+
+// The kinds of element, as page_calls.js makes them.
+enum PageElementKind : int {
+    kPageInput = 0,     // <input>: a field the user types into
+    kPageResult = 1,    // a read-only text box that takes no focus (role textbox)
+    kPageLabel = 2,     // a text element; a <button> once it acts on a click
+    kPageNoteBox = 3,   // a read-only <textarea>
+    kPagePicture = 4,   // <img>
+    kPageButton = 5,    // <button>
+};
+
+void page_make_element(int element, int kind, const char* name);
+void page_set_bounds(int element, int left, int top, int width, int height);
+void page_set_visible(int element, int on);
+void page_set_enabled(int element, int on);
+// face: 0 the sheet's, 1 the heading's.
+void page_set_font(int element, int face, int pixelHeight, int bold);
+void page_set_hint(int element, const char* hint);
+void page_set_accessible_name(int element, const char* name);
+void page_set_accessible_description(int element, const char* description);
+void page_take_focus(int element);
+int page_has_focus(int element);
+
+// Edits. The text is shown as given, without the page's input events.
+void page_show_text(int element, const char* text);
+void page_select_all(int element);
+int page_selection_start(int element);
+int page_selection_length(int element);
+// Types `text` over the selection, as the user's key would, within the typing limit (0: none);
+// returns whether it went in.
+int page_type_text(int element, const char* text, int typingLimit);
+// The text the user left in the element, into the program's buffer (at most size bytes with
+// the terminating zero); returns its whole length in bytes.
+int page_user_text(int element, char* buffer, int size);
+// 0 left, 1 right, 2 centre.
+void page_set_alignment(int element, int alignment);
+// Colours as 0xRRGGBB, -1 for the system's text colour, -2 to leave one as it is.
+void page_set_colors(int element, int background, int text);
+void page_set_read_only(int element, int on);
+// Whether an on-screen keyboard should offer a number pad.
+void page_set_number_pad(int element, int on);
+int page_held_down(int element);
+// Has the page hand the element back to the program before its next frame (brindale_paint).
+void page_request_paint(int element);
+
+// Labels and buttons. The caption is plain text; `accelerator` is the index, in characters,
+// of the one to underline, or -1.
+void page_show_caption(int element, const char* caption, int accelerator);
+void page_set_clickable(int element, const char* description);
+void page_set_right_justified(int element, int on);
+void page_set_word_wrap(int element, int on);
+// The room a caption takes in a font, in the page's pixels: width in the high 16 bits.
+int page_caption_size(int face, int pixelHeight, int bold, const char* caption);
+void page_set_picture(int element, const char* file, const char* doubleSizeFile);
+
+// The form: the page is its one window.
+void page_set_title(const char* title);
+void page_set_form_size(int width, int height);
+void page_set_form_colors(int background);
+void page_show_form();
+
+// Boxes, as <dialog> elements over the sheet; both return at once.
+void page_show_error_box(const char* title, const char* message);
+void page_show_input_box(int request, const char* caption, const char* prompt, const char* text);
+// Whether a box is open over the sheet.
+int page_box_open();
+// The open box as JSON ({"title", "text", "edit"}) into the buffer; returns its whole length
+// in bytes, 0 with no box open.
+int page_describe_box(char* buffer, int size);
+// The sheet's image through the browser's print dialog.
+void page_print();
+char page_decimal_separator();
+// Has the page call brindale_keep whenever it is hidden.
+void page_watch_hiding();
+// Has the page call brindale_soon after `milliseconds`, once, unless asked again first.
+void page_call_soon(int milliseconds);
+
+// The kept sheet (calculator/state/state_file_web.cpp) and its copies
+// (calculator/state/sheet_copies_web.cpp), through the page's storage and copy buttons.
+int page_stored_sheet_size(); // -1: none stored
+void page_copy_stored_sheet(uint8_t* out);
+void page_set_aside_stored_sheet();
+void page_store_sheet(const uint8_t* bytes, int size);
+void page_show_copies(double largest);
+void page_hand_over_copy(const uint8_t* bytes, int size);
+int page_chosen_copy_size();
+void page_copy_chosen_copy(uint8_t* out);
+int page_chosen_copy_name(char* buffer, int size);
+
+// --- the page tells the program (exported) -------------------------------------- exports ---
+
+// The page is ready for the sheet: the program makes its window.
+void brindale_start();
+// A key went down in `element`: its code (base/key_codes.h), the character it makes (0 for
+// none) and the modifiers (1 Shift, 2 Alt, 4 Control). Returns 1 when the page must not act
+// on the key itself.
+int brindale_key_down(int element, int key, int character, int modifiers);
+// Characters that arrived in one piece (typed on a phone, pasted, dropped, composed): each
+// goes through the steps of a typed key.
+void brindale_characters(int element, const char* text);
+// The user changed the element's text by other means (a deletion the page made).
+void brindale_edited(int element);
+// Tab or Shift+Tab in the sheet.
+void brindale_tabbed(int element, int forward);
+void brindale_focus_in(int element);
+void brindale_focus_out(int element);
+void brindale_pointer_entered(int element);
+// pointer: 0 mouse, 1 touch.
+void brindale_pressed(int element, int pointer);
+void brindale_clicked(int element);
+void brindale_paint(int element);
+// The name box's answer; `text` is null when it was cancelled.
+void brindale_input_box_answered(int request, const char* text);
+void brindale_keep();
+void brindale_soon();
+void brindale_sheet_not_stored(int begun);
+int brindale_save_copy();
+int brindale_check_copy();
+int brindale_open_copy();
+// The window's description for the page's tests: a JSON text, valid until the next call.
+const char* brindale_inspect();
+
+// ------------------------------------------------------------------------------ end exports ---
+}

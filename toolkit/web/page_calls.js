@@ -1,0 +1,605 @@
+// The page's side of every call declared in page_calls.h: the sheet's elements, made and set as
+// the program asks, and the user's keys, characters, focus, pointer and clicks handed to the
+// program as they happen, synchronously, so that the program's steps run in the order the
+// desktop runs them. What the program does not take (selecting, the context menu, the caret)
+// stays the browser's own.
+//
+// An emscripten JavaScript library: linked with --js-library; the page finds the sheet's
+// container as #sheet and the module's settings (storage, copies) on Module.
+
+addToLibrary({
+  $brindalePage__deps: ['$UTF8ToString', '$stringToUTF8', '$stringToNewUTF8', '$lengthBytesUTF8', 'free'],
+  $brindalePage: {
+    elements: [],
+    form: null,
+    // The element whose key the page let through to the browser: the deletion that follows
+    // is that key's, already through the program's steps.
+    keyLetThrough: null,
+    composing: null,
+    heldDown: -1,
+    lastPointer: 'mouse',
+    toPaint: new Set(),
+    soon: 0,
+
+    keyCodes: {
+      Backspace: 8, Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36,
+      ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Delete: 46,
+      Shift: 16, Control: 17, Alt: 18, F2: 113,
+    },
+
+    // The desktop's code for a key: letters and digits by their upper-case character, wherever
+    // the keyboard has them; 255 for a key the program has no use for.
+    keyCode(e) {
+      const named = brindalePage.keyCodes[e.key];
+      if (named !== undefined)
+        return named;
+      const code = /^(?:Key([A-Z])|Digit([0-9])|Numpad([0-9]))$/.exec(e.code || '');
+      if (code)
+        return (code[1] || code[2] || code[3]).charCodeAt(0);
+      if ([...e.key].length === 1) {
+        const upper = e.key.toUpperCase();
+        if (/^[A-Z0-9]$/.test(upper))
+          return upper.charCodeAt(0);
+      }
+      return 255;
+    },
+
+    // The character a keystroke makes, as a desktop edit receives it: printable characters,
+    // Backspace, Enter and Escape. A key held with Control or Meta is the browser's shortcut
+    // (copy, paste, select all), and one with Alt alone a menu key: neither makes a character.
+    character(e) {
+      if (e.key === 'Backspace')
+        return 8;
+      if (e.key === 'Enter')
+        return 13;
+      if (e.key === 'Escape')
+        return 27;
+      const altGraph = e.getModifierState && e.getModifierState('AltGraph');
+      if (!altGraph && (e.ctrlKey || e.metaKey || e.altKey))
+        return 0;
+      const chars = [...e.key];
+      if (chars.length !== 1)
+        return 0;
+      const c = chars[0].codePointAt(0);
+      return c >= 32 && c !== 127 ? c : 0;
+    },
+
+    modifiers(e) { return (e.shiftKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.ctrlKey ? 4 : 0); },
+
+    idOf(target) {
+      for (let e = target; e; e = e.parentElement)
+        if (e.brindaleId !== undefined)
+          return e.brindaleId;
+      return -1;
+    },
+
+    text(pointer) { return pointer ? UTF8ToString(pointer) : ''; },
+
+    font(face, pixelHeight, bold) {
+      return `${bold ? 'bold ' : ''}${pixelHeight}px "Brindale Sans", "Liberation Sans", Arial, sans-serif`;
+    },
+
+    color(c) {
+      return c < 0 ? 'CanvasText' : '#' + c.toString(16).padStart(6, '0');
+    },
+
+    listen(form) {
+      const on = (type, handler) => form.addEventListener(type, handler);
+      on('keydown', (e) => {
+        const id = brindalePage.idOf(e.target);
+        brindalePage.keyLetThrough = null;
+        if (id < 0 || e.isComposing || e.keyCode === 229)
+          return;
+        if (e.key === 'Tab') {
+          e.preventDefault();
+          _brindale_tabbed(id, e.shiftKey ? 0 : 1);
+          return;
+        }
+        const code = brindalePage.keyCode(e);
+        if (code === 255 && brindalePage.character(e) === 0)
+          return; // a key the program never sees: the browser's own
+        if (_brindale_key_down(id, code, brindalePage.character(e), brindalePage.modifiers(e)))
+          e.preventDefault();
+        else
+          brindalePage.keyLetThrough = e.target;
+      });
+      on('beforeinput', (e) => {
+        const id = brindalePage.idOf(e.target);
+        if (id < 0)
+          return;
+        const type = e.inputType || '';
+        if (type === 'insertCompositionText')
+          return; // shown while it is made; typed once it is done (compositionend)
+        if (type.startsWith('history')) {
+          e.preventDefault(); // the sheet keeps no undo of its own
+          return;
+        }
+        if (type.startsWith('insert')) {
+          e.preventDefault();
+          const text = e.data !== null && e.data !== undefined ? e.data
+            : e.dataTransfer ? e.dataTransfer.getData('text/plain') : '';
+          const s = stringToNewUTF8(text);
+          _brindale_characters(id, s);
+          _free(s);
+          return;
+        }
+        if (type === 'deleteContentBackward' && brindalePage.keyLetThrough !== e.target) {
+          // A phone keyboard's Backspace, which sent no key of its own.
+          if (_brindale_key_down(id, 8, 8, 0))
+            e.preventDefault();
+        }
+        brindalePage.keyLetThrough = null;
+      });
+      on('input', (e) => {
+        const id = brindalePage.idOf(e.target);
+        if (id >= 0 && !brindalePage.composing && !e.isComposing)
+          _brindale_edited(id);
+      });
+      on('compositionstart', (e) => {
+        const t = e.target;
+        brindalePage.composing = { value: t.value, start: t.selectionStart, end: t.selectionEnd };
+      });
+      on('compositionend', (e) => {
+        const t = e.target;
+        const was = brindalePage.composing;
+        brindalePage.composing = null;
+        const id = brindalePage.idOf(t);
+        if (id < 0 || !was)
+          return;
+        t.value = was.value;
+        t.setSelectionRange(was.start, was.end);
+        const s = stringToNewUTF8(e.data || '');
+        _brindale_characters(id, s);
+        _free(s);
+      });
+      on('focusin', (e) => {
+        const id = brindalePage.idOf(e.target);
+        if (id >= 0)
+          _brindale_focus_in(id);
+      });
+      on('focusout', (e) => {
+        const id = brindalePage.idOf(e.target);
+        if (id >= 0)
+          _brindale_focus_out(id);
+      });
+      on('pointerover', (e) => {
+        const id = brindalePage.idOf(e.target);
+        const el = brindalePage.elements[id];
+        if (id >= 0 && el && !(e.relatedTarget && el.contains(e.relatedTarget)))
+          _brindale_pointer_entered(id);
+      });
+      on('pointerdown', (e) => {
+        brindalePage.lastPointer = e.pointerType;
+        if (e.button === 0)
+          brindalePage.heldDown = brindalePage.idOf(e.target);
+      });
+      const released = () => { brindalePage.heldDown = -1; };
+      window.addEventListener('pointerup', released, true);
+      window.addEventListener('pointercancel', released, true);
+      on('click', (e) => {
+        const id = brindalePage.idOf(e.target);
+        const el = brindalePage.elements[id];
+        if (id < 0 || !el)
+          return;
+        if (el.brindaleKind === 0)
+          _brindale_pressed(id, brindalePage.lastPointer === 'touch' ? 1 : 0);
+        else if (el.tagName === 'BUTTON')
+          _brindale_clicked(id);
+      });
+    },
+
+    // A box over the sheet, made once: the error box and the name box.
+    dialog(id) {
+      let d = document.getElementById(id);
+      if (d)
+        return d;
+      d = document.createElement('dialog');
+      d.id = id;
+      d.className = 'box';
+      document.body.appendChild(d);
+      return d;
+    },
+  },
+
+  page_make_element__deps: ['$brindalePage'],
+  page_make_element: (id, kind, name) => {
+    const tags = ['input', 'div', 'span', 'textarea', 'img', 'button'];
+    const el = document.createElement(tags[kind]);
+    el.brindaleId = id;
+    el.brindaleKind = kind;
+    el.id = brindalePage.text(name);
+    el.className = ['field', 'result', 'label', 'note', 'picture', 'button'][kind];
+    if (kind === 0) {
+      el.type = 'text';
+      el.autocomplete = 'off';
+      el.spellcheck = false;
+      el.setAttribute('autocorrect', 'off');
+      el.setAttribute('autocapitalize', 'off');
+    } else if (kind === 1) {
+      el.setAttribute('role', 'textbox');
+      el.setAttribute('aria-readonly', 'true');
+    } else if (kind === 3) {
+      el.readOnly = true;
+      el.tabIndex = -1;
+    } else if (kind === 4) {
+      el.alt = '';
+    } else if (kind === 5) {
+      el.type = 'button';
+    }
+    brindalePage.elements[id] = el;
+    if (!brindalePage.form) {
+      brindalePage.form = document.createElement('div');
+      brindalePage.form.className = 'form';
+      brindalePage.listen(brindalePage.form);
+      document.getElementById('sheet').appendChild(brindalePage.form);
+    }
+    brindalePage.form.appendChild(el);
+  },
+
+  page_set_bounds__deps: ['$brindalePage'],
+  page_set_bounds: (id, left, top, width, height) => {
+    const s = brindalePage.elements[id].style;
+    s.left = left + 'px';
+    s.top = top + 'px';
+    s.width = width + 'px';
+    s.height = height + 'px';
+  },
+
+  page_set_visible__deps: ['$brindalePage'],
+  page_set_visible: (id, on) => { brindalePage.elements[id].hidden = !on; },
+
+  page_set_enabled__deps: ['$brindalePage'],
+  page_set_enabled: (id, on) => {
+    const el = brindalePage.elements[id];
+    // A result is read-only text whatever its state; only what can act is disabled.
+    if ('disabled' in el && el.brindaleKind !== 3)
+      el.disabled = !on;
+  },
+
+  page_set_font__deps: ['$brindalePage'],
+  page_set_font: (id, face, pixelHeight, bold) => {
+    brindalePage.elements[id].style.font = brindalePage.font(face, pixelHeight, bold);
+  },
+
+  page_set_hint__deps: ['$brindalePage'],
+  page_set_hint: (id, hint) => { brindalePage.elements[id].title = brindalePage.text(hint); },
+
+  page_set_accessible_name__deps: ['$brindalePage'],
+  page_set_accessible_name: (id, name) => {
+    brindalePage.elements[id].setAttribute('aria-label', brindalePage.text(name));
+  },
+
+  page_set_accessible_description__deps: ['$brindalePage'],
+  page_set_accessible_description: (id, description) => {
+    brindalePage.elements[id].setAttribute('aria-description', brindalePage.text(description));
+  },
+
+  page_take_focus__deps: ['$brindalePage'],
+  page_take_focus: (id) => { brindalePage.elements[id].focus({ preventScroll: false }); },
+
+  page_has_focus__deps: ['$brindalePage'],
+  page_has_focus: (id) => (document.activeElement === brindalePage.elements[id] ? 1 : 0),
+
+  page_show_text__deps: ['$brindalePage'],
+  page_show_text: (id, text) => {
+    const el = brindalePage.elements[id];
+    const t = brindalePage.text(text);
+    if (el.brindaleKind === 0 || el.brindaleKind === 3)
+      el.value = t;
+    else
+      el.textContent = t;
+  },
+
+  page_select_all__deps: ['$brindalePage'],
+  page_select_all: (id) => {
+    const el = brindalePage.elements[id];
+    if (el.brindaleKind === 0)
+      el.setSelectionRange(0, el.value.length);
+  },
+
+  page_selection_start__deps: ['$brindalePage'],
+  page_selection_start: (id) => {
+    const el = brindalePage.elements[id];
+    return el.brindaleKind === 0 ? el.selectionStart : 0;
+  },
+
+  page_selection_length__deps: ['$brindalePage'],
+  page_selection_length: (id) => {
+    const el = brindalePage.elements[id];
+    return el.brindaleKind === 0 ? el.selectionEnd - el.selectionStart : 0;
+  },
+
+  page_type_text__deps: ['$brindalePage'],
+  page_type_text: (id, text, typingLimit) => {
+    const el = brindalePage.elements[id];
+    const t = brindalePage.text(text);
+    const start = el.selectionStart, end = el.selectionEnd;
+    // The limit counts as the desktop's edit counts: what would stand once the selection goes.
+    if (typingLimit > 0 && el.value.length - (end - start) + t.length > typingLimit)
+      return 0;
+    el.setRangeText(t, start, end, 'end');
+    return 1;
+  },
+
+  page_user_text__deps: ['$brindalePage'],
+  page_user_text: (id, buffer, size) => {
+    const el = brindalePage.elements[id];
+    const t = el.brindaleKind === 0 ? el.value : el.textContent;
+    stringToUTF8(t, buffer, size);
+    return lengthBytesUTF8(t);
+  },
+
+  page_set_alignment__deps: ['$brindalePage'],
+  page_set_alignment: (id, alignment) => {
+    brindalePage.elements[id].style.textAlign = ['left', 'right', 'center'][alignment];
+  },
+
+  page_set_colors__deps: ['$brindalePage'],
+  page_set_colors: (id, background, text) => {
+    const s = brindalePage.elements[id].style;
+    if (background !== -2)
+      s.backgroundColor = brindalePage.color(background);
+    if (text !== -2)
+      s.color = brindalePage.color(text);
+  },
+
+  page_set_read_only__deps: ['$brindalePage'],
+  page_set_read_only: (id, on) => {
+    const el = brindalePage.elements[id];
+    if (el.brindaleKind === 0)
+      el.readOnly = !!on;
+  },
+
+  page_set_number_pad__deps: ['$brindalePage'],
+  page_set_number_pad: (id, on) => { brindalePage.elements[id].inputMode = on ? 'decimal' : 'text'; },
+
+  page_held_down__deps: ['$brindalePage'],
+  page_held_down: (id) => (brindalePage.heldDown === id ? 1 : 0),
+
+  page_request_paint__deps: ['$brindalePage'],
+  page_request_paint: (id) => {
+    if (brindalePage.toPaint.size === 0)
+      queueMicrotask(() => {
+        const ids = [...brindalePage.toPaint];
+        brindalePage.toPaint.clear();
+        for (const i of ids)
+          _brindale_paint(i);
+      });
+    brindalePage.toPaint.add(id);
+  },
+
+  page_show_caption__deps: ['$brindalePage'],
+  page_show_caption: (id, caption, accelerator) => {
+    const el = brindalePage.elements[id];
+    const chars = [...brindalePage.text(caption)];
+    el.textContent = '';
+    if (accelerator < 0 || accelerator >= chars.length) {
+      el.textContent = chars.join('');
+      return;
+    }
+    el.append(chars.slice(0, accelerator).join(''));
+    const u = document.createElement('u');
+    u.textContent = chars[accelerator];
+    el.append(u, chars.slice(accelerator + 1).join(''));
+  },
+
+  // A label that acts on a click becomes a button, in place, with all it had.
+  page_set_clickable__deps: ['$brindalePage'],
+  page_set_clickable: (id, description) => {
+    const old = brindalePage.elements[id];
+    if (old.tagName === 'BUTTON')
+      return;
+    const b = document.createElement('button');
+    b.type = 'button';
+    for (const a of old.attributes)
+      b.setAttribute(a.name, a.value);
+    b.classList.add('clickable');
+    b.tabIndex = -1;
+    b.append(...old.childNodes);
+    b.brindaleId = id;
+    b.brindaleKind = old.brindaleKind;
+    const d = brindalePage.text(description);
+    if (d)
+      b.setAttribute('aria-description', d);
+    old.replaceWith(b);
+    brindalePage.elements[id] = b;
+  },
+
+  page_set_right_justified__deps: ['$brindalePage'],
+  page_set_right_justified: (id, on) => { brindalePage.elements[id].style.textAlign = on ? 'right' : 'left'; },
+
+  page_set_word_wrap__deps: ['$brindalePage'],
+  page_set_word_wrap: (id, on) => { brindalePage.elements[id].style.whiteSpace = on ? 'normal' : 'pre'; },
+
+  page_caption_size__deps: ['$brindalePage'],
+  page_caption_size: (face, pixelHeight, bold, caption) => {
+    const c = brindalePage.measure || (brindalePage.measure = document.createElement('canvas').getContext('2d'));
+    c.font = brindalePage.font(face, pixelHeight, bold);
+    const m = c.measureText(brindalePage.text(caption));
+    const height = Math.ceil(m.fontBoundingBoxAscent || pixelHeight) + Math.ceil(m.fontBoundingBoxDescent || 0);
+    return (Math.ceil(m.width) << 16) | height;
+  },
+
+  page_set_picture__deps: ['$brindalePage'],
+  page_set_picture: (id, file, doubleSizeFile) => {
+    const el = brindalePage.elements[id];
+    const two = brindalePage.text(doubleSizeFile);
+    el.src = brindalePage.text(file);
+    if (two)
+      el.srcset = `${two} 2x`;
+  },
+
+  page_set_title__deps: ['$brindalePage'],
+  page_set_title: (title) => { document.title = brindalePage.text(title); },
+
+  page_set_form_size: (width, height) => {
+    const s = document.getElementById('sheet').style;
+    s.width = width + 'px';
+    s.height = height + 'px';
+  },
+
+  page_set_form_colors__deps: ['$brindalePage'],
+  page_set_form_colors: (background) => {
+    document.getElementById('sheet').style.backgroundColor = brindalePage.color(background);
+  },
+
+  page_show_form: () => { document.getElementById('sheet').hidden = false; },
+
+  page_show_error_box__deps: ['$brindalePage'],
+  page_show_error_box: (title, message) => {
+    const d = brindalePage.dialog('error-box');
+    d.setAttribute('role', 'alertdialog');
+    d.textContent = '';
+    const heading = document.createElement('h2');
+    heading.id = 'error-box-title';
+    heading.textContent = brindalePage.text(title);
+    const body = document.createElement('p');
+    body.id = 'error-box-text';
+    body.className = 'critical';
+    body.textContent = brindalePage.text(message);
+    const form = document.createElement('form');
+    form.method = 'dialog';
+    const ok = document.createElement('button');
+    ok.textContent = 'OK';
+    ok.autofocus = true;
+    form.append(ok);
+    d.setAttribute('aria-labelledby', heading.id);
+    d.setAttribute('aria-describedby', body.id);
+    d.append(heading, body, form);
+    if (!d.open)
+      d.showModal();
+    ok.focus();
+  },
+
+  page_show_input_box__deps: ['$brindalePage', '$stringToNewUTF8', 'free'],
+  page_show_input_box: (request, caption, prompt, text) => {
+    const d = brindalePage.dialog('input-box');
+    d.textContent = '';
+    const heading = document.createElement('h2');
+    heading.id = 'input-box-title';
+    heading.textContent = brindalePage.text(caption);
+    const form = document.createElement('form');
+    form.method = 'dialog';
+    const label = document.createElement('label');
+    label.id = 'input-box-prompt';
+    label.textContent = brindalePage.text(prompt);
+    const input = document.createElement('input');
+    input.type = 'text';
+    input.maxLength = 255;
+    input.value = brindalePage.text(text);
+    input.autocomplete = 'off';
+    label.append(input);
+    // A pasted text keeps its first line alone.
+    input.addEventListener('beforeinput', (e) => {
+      if (e.inputType === 'insertFromPaste' && e.dataTransfer) {
+        const first = e.dataTransfer.getData('text/plain').split(/\r\n|\r|\n/)[0];
+        e.preventDefault();
+        input.setRangeText(first.slice(0, 255 - input.value.length + (input.selectionEnd - input.selectionStart)),
+          input.selectionStart, input.selectionEnd, 'end');
+      }
+    });
+    const ok = document.createElement('button');
+    ok.value = 'ok';
+    ok.textContent = 'OK';
+    const cancel = document.createElement('button');
+    cancel.value = 'cancel';
+    cancel.type = 'button';
+    cancel.textContent = 'Cancel';
+    cancel.addEventListener('click', () => d.close('cancel'));
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    buttons.append(ok, cancel);
+    form.append(label, buttons);
+    d.setAttribute('aria-labelledby', heading.id);
+    d.append(heading, form);
+    d.returnValue = '';
+    d.onclose = () => {
+      d.onclose = null;
+      if (d.returnValue === 'ok') {
+        const s = stringToNewUTF8(input.value);
+        _brindale_input_box_answered(request, s);
+        _free(s);
+      } else {
+        _brindale_input_box_answered(request, 0);
+      }
+    };
+    d.showModal();
+    input.focus();
+    input.select();
+  },
+
+  page_box_open: () => (document.querySelector('dialog.box[open]') ? 1 : 0),
+
+  page_describe_box__deps: ['$stringToUTF8', '$lengthBytesUTF8'],
+  page_describe_box: (buffer, size) => {
+    const d = document.querySelector('dialog.box[open]');
+    if (!d)
+      return 0;
+    const title = d.querySelector('h2');
+    const text = d.querySelector('p, label');
+    const edit = d.querySelector('input');
+    const box = { title: title ? title.textContent : '' };
+    if (text)
+      box.text = text.firstChild && text.firstChild.nodeType === Node.TEXT_NODE ? text.firstChild.textContent : text.textContent;
+    if (edit)
+      box.edit = edit.value;
+    const json = JSON.stringify(box);
+    stringToUTF8(json, buffer, size);
+    return lengthBytesUTF8(json);
+  },
+
+  page_print: () => { window.print(); },
+
+  page_decimal_separator: () => {
+    try {
+      const part = new Intl.NumberFormat().formatToParts(1.5).find((p) => p.type === 'decimal');
+      return part && part.value.length === 1 ? part.value.charCodeAt(0) : 46;
+    } catch (e) {
+      return 46;
+    }
+  },
+
+  page_watch_hiding: () => {
+    document.addEventListener('visibilitychange', () => {
+      if (document.visibilityState === 'hidden')
+        _brindale_keep();
+    });
+  },
+
+  page_call_soon__deps: ['$brindalePage'],
+  page_call_soon: (milliseconds) => {
+    clearTimeout(brindalePage.soon);
+    brindalePage.soon = setTimeout(() => _brindale_soon(), milliseconds);
+  },
+
+  // What was found at start: -2 the storage could not be read, -1 no record, else its size.
+  page_stored_sheet_size: () => {
+    const sheet = Module.brindaleSheet;
+    if (!sheet || sheet.readFailed)
+      return -2;
+    return sheet.stored ? sheet.stored.length : -1;
+  },
+  page_copy_stored_sheet: (out) => { HEAPU8.set(Module.brindaleSheet.stored, out); },
+  page_set_aside_stored_sheet: () => { Module.brindaleSheet.setAside(); },
+  // The storage keeps its own copy: the bytes here may change before the write begins.
+  page_store_sheet: (bytes, size) => { Module.brindaleSheet.store(HEAPU8.slice(bytes, bytes + size)); },
+
+  page_show_copies: (largest) => {
+    if (Module.brindaleCopies)
+      Module.brindaleCopies.offer(largest);
+  },
+  // The page keeps its own copy of the bytes: the heap may move before the file is made.
+  page_hand_over_copy: (bytes, size) => { Module.brindaleCopies.saved(HEAPU8.slice(bytes, bytes + size)); },
+  // The file the user chose, as the page read it: -1 when it could not be read, else its size.
+  page_chosen_copy_size: () => {
+    const chosen = Module.brindaleCopies.chosen;
+    return chosen && chosen.bytes ? chosen.bytes.length : -1;
+  },
+  page_copy_chosen_copy: (out) => { HEAPU8.set(Module.brindaleCopies.chosen.bytes, out); },
+  page_chosen_copy_name__deps: ['$stringToUTF8', '$lengthBytesUTF8'],
+  page_chosen_copy_name: (buffer, size) => {
+    const name = Module.brindaleCopies.chosen.name;
+    stringToUTF8(name, buffer, size);
+    return lengthBytesUTF8(name);
+  },
+});
