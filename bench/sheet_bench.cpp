@@ -6,6 +6,8 @@
 #include "numeric_field/value/fixed_point.h"
 #include "numeric_field/value/float_reading.h"
 #include "toolkit/error_box.h"
+#include "toolkit/qt/control_widget.h"
+#include "toolkit/qt/widgets.h"
 
 #include <QApplication>
 #include <QTest>
@@ -24,10 +26,14 @@ using brindale::Extended;
 using brindale::TCrossEdit;
 using brindale::TForm1;
 
+<<<<<<< HEAD
 // The floor computes in the program's own arithmetic.
 using Number = brindale::RecalculationArithmetic;
 const Number kPercent{100.0};
 const Number kPoundsPerTon{2000.0};
+=======
+QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
+>>>>>>> toolkit-interface
 
 struct Filling {
     const char* field;
@@ -284,7 +290,7 @@ public:
     explicit PaintWatch(const std::vector<TCrossEdit*>& fields)
     {
         for (TCrossEdit* f : fields)
-            f->installEventFilter(this);
+            widget(f)->installEventFilter(this);
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -303,7 +309,7 @@ bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fiel
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto allPainted = [&] {
-        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(f) > 0; });
+        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(widget(f)) > 0; });
     };
     while (!allPainted()) {
         if (std::chrono::steady_clock::now() > giveUp)
@@ -336,7 +342,7 @@ struct KeyTimes {
                                        const std::vector<std::string>& before, const PaintWatch& watch)
 {
     KeyTimes t;
-    QTest::keyClick(typedInto, key);
+    QTest::keyClick(widget(typedInto), key);
     t.returned = std::chrono::steady_clock::now();
     for (size_t k = 0; k < fields.size(); ++k)
         if (fields[k]->Text() != before[k])
@@ -362,15 +368,16 @@ void KeyToPixels(benchmark::State& state)
     if (!everyResult)
         sheet->s1->SetText("0");
     sheet->show();
-    if (!QTest::qWaitForWindowExposed(sheet.get()) || !QTest::qWaitForWindowActive(sheet.get())) {
+    QWidget* window = toolkit::qt::widgetOf(*sheet);
+    if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)) {
         state.SkipWithError("the sheet never became active");
         return;
     }
     TCrossEdit* typedInto = everyResult ? sheet->a2 : sheet->s2;
     sheet->focusControl(typedInto);
-    QTest::keyClick(typedInto, Qt::Key_End); // type after the figure, not over it
+    QTest::keyClick(widget(typedInto), Qt::Key_End); // type after the figure, not over it
     std::vector<TCrossEdit*> fields = sheet->fields();
-    fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !f->isVisible(); }),
+    fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !widget(f)->isVisible(); }),
                  fields.end()); // the hidden copy of the forage total is never painted
     PaintWatch watch(fields);
     std::vector<double> returned, painted, paintedCpu;
@@ -436,6 +443,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const toolkit::qt::Widgets widgets;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

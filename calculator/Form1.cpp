@@ -6,11 +6,6 @@
 #include "toolkit/error_box.h"
 #include "toolkit/fonts.h"
 
-#include <QImage>
-
-// The logo and icon are compiled into the library; every user of it needs them registered.
-static void registerResources() { Q_INIT_RESOURCE(resources); }
-
 namespace brindale {
 
 namespace {
@@ -24,7 +19,7 @@ constexpr uint8_t kSheetPrecision = 15;
 
 struct FieldStyle {
     TColor background;
-    QColor text;
+    TColor text;
     bool bold;
 };
 
@@ -33,13 +28,13 @@ struct FieldStyle {
 FieldStyle fieldStyle(FieldGroup group)
 {
     switch (group) {
-    case FieldGroup::Input: return {clSilver, toolkit::colorFromBgr(clBlue), false};
-    case FieldGroup::Result: return {clWhite, toolkit::colorFromBgr(clBlack), true};
-    case FieldGroup::Surplus: return {clWhite, toolkit::windowTextColor(), true};
-    case FieldGroup::HiddenCopy: return {clYellow, toolkit::windowTextColor(), false};
+    case FieldGroup::Input: return {clSilver, clBlue, false};
+    case FieldGroup::Result: return {clWhite, clBlack, true};
+    case FieldGroup::Surplus: return {clWhite, toolkit::clWindowText, true};
+    case FieldGroup::HiddenCopy: return {clYellow, toolkit::clWindowText, false};
     case FieldGroup::None: break;
     }
-    return {clSilver, toolkit::windowTextColor(), false};
+    return {clSilver, toolkit::clWindowText, false};
 }
 
 void styleLabel(TLabel* label, LabelStyle style)
@@ -48,18 +43,18 @@ void styleLabel(TLabel* label, LabelStyle style)
     case LabelStyle::Plain:
         return;
     case LabelStyle::Green:
-        label->setTextColor(toolkit::colorFromBgr(clGreen));
+        label->setTextColor(clGreen);
         return;
     case LabelStyle::Bold:
         label->setFont(toolkit::sheetFont(11, true));
         return;
     case LabelStyle::TealBold:
         label->setFont(toolkit::sheetFont(11, true));
-        label->setTextColor(toolkit::colorFromBgr(clTeal));
+        label->setTextColor(clTeal);
         return;
     case LabelStyle::Heading:
         label->setFont(toolkit::headingFont(21, true));
-        label->setTextColor(toolkit::colorFromBgr(clTeal));
+        label->setTextColor(clTeal);
         return;
     }
 }
@@ -68,17 +63,16 @@ void styleLabel(TLabel* label, LabelStyle style)
 
 TForm1::TForm1()
 {
-    registerResources();
-    setWindowTitle(QStringLiteral("Brindale"));
+    setCaption("Brindale");
     setFont(toolkit::sheetFont());
-    move(31, 145);
-    resize(kClientWidth, kClientHeight);
+    setPosition(31, 145);
+    setClientSize({kClientWidth, kClientHeight});
     createControls();
 
     OnShow = [this] { FormShow(); };
     OnClose = [this] { FormClose(); };
     // A save that fails must never trap the user in the program.
-    OnCloseFailed = [] { return toolkit::askYesNo(QString::fromUtf8(messages::kCloseWithoutSaving)); };
+    OnCloseFailed = [] { return toolkit::askYesNo(messages::kCloseWithoutSaving); };
     OnLocaleChange = [this] { updateDecimalSeparator(); };
 }
 
@@ -88,19 +82,19 @@ void TForm1::createControls()
     std::vector<TCrossEdit*> created;
 
     for (const LayoutRow& row : kSheetLayout) {
-        const QString name = QString::fromLatin1(row.name);
-        QWidget* widget = nullptr;
+        const std::string name = row.name;
+        toolkit::Control* control = nullptr;
         switch (row.kind) {
         case Kind::Field: {
             const bool input = row.group == FieldGroup::Input;
-            auto* f = new TCrossEdit(this, name, separator,
+            auto* f = new TCrossEdit(*this, name, separator,
                                      input ? toolkit::EditUse::Typing : toolkit::EditUse::ShowingOnly);
             this->*row.field = f;
-            widget = f;
+            control = f;
             const FieldStyle style = fieldStyle(row.group);
             f->setFont(toolkit::sheetFont(11, style.bold));
             f->storeText(row.text);
-            f->setColors(toolkit::colorFromBgr(style.background), style.text);
+            f->setColors(style.background, style.text);
             f->setReadOnly(row.readOnly);
             f->setEnabled(input);
             f->setVisible(row.group != FieldGroup::HiddenCopy);
@@ -118,17 +112,16 @@ void TForm1::createControls()
             break;
         }
         case Kind::Label: {
-            auto* l = new TLabel(this, name);
+            auto* l = new TLabel(*this, name);
             this->*row.label = l;
-            widget = l;
-            l->setGeometry(row.left, row.top, row.width, row.height);
+            l->setBounds({row.left, row.top, row.width, row.height});
             styleLabel(l, row.style);
             l->setRightJustified(row.rightJustified);
             l->setWordWrap(row.wordWrap);
-            l->setCaption(QString::fromUtf8(row.text));
+            l->setCaption(row.text);
             l->setAutoSize(row.autoSize);
             if (row.click == Click::RenameRow) {
-                l->setToolTip(QString::fromUtf8(messages::kDescriptionHint));
+                l->setHint(messages::kDescriptionHint);
                 l->OnClick = [this](TLabel* sender) { Label3Click(sender); };
             } else if (row.click == Click::Recalculate) {
                 l->OnClick = [this](TLabel*) { a1Change(); };
@@ -136,45 +129,41 @@ void TForm1::createControls()
             continue; // auto-sizing has placed it
         }
         case Kind::NoteBox: {
-            auto* m = new TMemo(this, name);
+            auto* m = new TMemo(*this, name);
             this->*row.memo = m;
-            widget = m;
+            control = m;
             m->tabOrder = row.tabOrder;
             m->tabStop = row.tabStop;
             break;
         }
         case Kind::Picture: {
-            auto* i = new TImage(this, name);
+            auto* i = new TImage(*this, name);
             this->*row.image = i;
-            widget = i;
-            i->setPicture(toolkit::builtInImage(QStringLiteral(":/brindale/logo.bmp"), "bmp"), [] {
-                return toolkit::builtInImage(QStringLiteral(":/brindale/logo@2x.png"), "png");
-            });
+            control = i;
+            i->setPicture("brindale/logo.bmp", "brindale/logo@2x.png");
             break;
         }
         case Kind::Button: {
-            auto* b = new TButton(this, name);
+            auto* b = new TButton(*this, name);
             this->*row.button = b;
-            widget = b;
-            b->setText(QString::fromUtf8(row.text));
+            control = b;
+            b->setCaption(row.text);
             b->setFont(toolkit::sheetFont(11, true));
-            QPalette p = b->palette();
-            p.setColor(QPalette::ButtonText, toolkit::colorFromBgr(clAqua));
-            b->setPalette(p);
+            b->setTextColor(clAqua);
             b->tabOrder = row.tabOrder;
             b->tabStop = row.tabStop;
             b->OnClick = [this] { Button1Click(); };
             break;
         }
         }
-        widget->setGeometry(row.left, row.top, row.width, row.height);
+        control->setBounds({row.left, row.top, row.width, row.height});
     }
 
     for (const NoteText& note : kNoteTexts) {
-        QStringList lines;
+        std::vector<std::string> lines;
         for (const char* line : note.lines)
             if (line)
-                lines << QString::fromUtf8(line);
+                lines.emplace_back(line);
         (this->*note.memo)->setLines(lines);
     }
 

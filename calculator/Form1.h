@@ -9,11 +9,9 @@
 #include "numeric_field/CrossEdit.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
-#include "toolkit/image.h"
 #include "toolkit/label.h"
-#include "toolkit/memo.h"
-
-#include <QString>
+#include "toolkit/note_box.h"
+#include "toolkit/picture.h"
 
 #include <cstdint>
 #include <string>
@@ -25,12 +23,11 @@ namespace brindale {
 struct DecodedState;
 
 using TLabel = toolkit::Label;
-using TMemo = toolkit::Memo;
-using TImage = toolkit::Image;
+using TMemo = toolkit::NoteBox;
+using TImage = toolkit::Picture;
 using TButton = toolkit::Button;
 
 class TForm1 : public toolkit::Form {
-    Q_OBJECT
 public:
     TForm1();
 
@@ -61,7 +58,7 @@ public:
     // The fields the state file keeps: those that are not read-only, in creation order.
     std::vector<TCrossEdit*> savedFields() const;
 
-    QString StateFileName;
+    std::string StateFileName;
 
     TCrossEdit *Intake{}, *Days{}, *a1{}, *b1{}, *c1{}, *a2{}, *b2{}, *c2{}, *a3{}, *b3{}, *c3{},
         *a4{}, *b4{}, *c4{}, *d4{}, *e1{}, *f1{}, *g1{}, *e2{}, *f2{}, *g2{}, *e3{}, *f3{}, *g3{},

@@ -7,45 +7,102 @@
 #include "base/messages.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace brindale {
 
 namespace {
 
+// The length of the blank (a space, a tab, a line break or one of Unicode's spaces) that
+// starts at `at` in a UTF-8 text, or 0 when none does.
+size_t blankAt(std::string_view text, size_t at)
+{
+    static constexpr std::string_view kWideBlanks[] = {
+        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+        "\xE3\x80\x80",
+    };
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c == ' ' || (c >= '\t' && c <= '\r'))
+        return 1;
+    for (std::string_view blank : kWideBlanks)
+        if (text.substr(at, blank.size()) == blank)
+            return blank.size();
+    return 0;
+}
+
+// Without blanks at either end, and each run of blanks inside as one space.
+std::string simplified(std::string_view text)
+{
+    std::string out;
+    bool blankPending = false;
+    for (size_t i = 0; i < text.size();) {
+        if (const size_t blank = blankAt(text, i)) {
+            blankPending = !out.empty();
+            i += blank;
+            continue;
+        }
+        if (blankPending)
+            out += ' ';
+        blankPending = false;
+        out += text[i++];
+    }
+    return out;
+}
+
+bool endsWith(std::string_view text, std::string_view tail)
+{
+    return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
 // A caption as a part of a name: no accelerator marks, no run of blanks, no trailing colon
 // or arrow ("Current Head On-Hand  ->" reads "Current Head On-Hand").
-QString namePart(const TLabel* label)
+std::string namePart(const TLabel* label)
 {
     if (!label)
         return {};
-    QString text = toolkit::withoutAccelerators(label->caption()).simplified();
-    for (const QString& tail : {QStringLiteral("->"), QStringLiteral(":")})
-        if (text.endsWith(tail))
-            text = text.chopped(tail.size()).trimmed();
+    std::string text = simplified(toolkit::withoutAccelerators(label->caption()));
+    for (std::string_view tail : {"->", ":"})
+        if (endsWith(text, tail))
+            text = simplified(std::string_view(text).substr(0, text.size() - tail.size()));
     return text;
 }
 
 // The name the user has given a row, empty while it still shows the underscores.
-QString rowName(const TLabel* label)
+std::string rowName(const TLabel* label)
 {
-    const QString name = namePart(label);
-    const bool unnamed = std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'_'; });
-    return unnamed ? QString() : name;
+    const std::string name = namePart(label);
+    const bool unnamed = std::all_of(name.begin(), name.end(), [](char c) { return c == '_'; });
+    return unnamed ? std::string() : name;
 }
 
-QString numberedRow(const FieldNaming& n, const TLabel* row)
+std::string numberedRow(const FieldNaming& n, const TLabel* row)
 {
-    QString text = QStringLiteral("row %1").arg(n.rowNumber);
-    if (const QString name = rowName(row); !name.isEmpty())
-        text += QStringLiteral(" (%1)").arg(name);
+    std::string text = "row " + std::to_string(n.rowNumber);
+    if (const std::string name = rowName(row); !name.empty())
+        text += " (" + name + ")";
     return text;
 }
 
-QString decimalsText(int decimals)
+std::string decimalsText(int decimals)
 {
     if (decimals == 0)
-        return QStringLiteral("whole number");
-    return decimals == 1 ? QStringLiteral("1 decimal") : QStringLiteral("%1 decimals").arg(decimals);
+        return "whole number";
+    return decimals == 1 ? "1 decimal" : std::to_string(decimals) + " decimals";
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view between)
+{
+    std::string out;
+    for (const std::string& part : parts) {
+        if (part.empty())
+            continue;
+        if (!out.empty())
+            out += between;
+        out += part;
+    }
+    return out;
 }
 
 } // namespace
@@ -61,26 +118,18 @@ void TForm1::nameForAssistiveTechnology(const TLabel* changed)
         if (changed && changed != block && changed != row && changed != column && changed != below)
             continue;
 
-        const QString blockPart = namePart(block);
-        QStringList parts;
-        if (!blockPart.isEmpty())
-            parts << blockPart;
-        parts << (n.rowNumber > 0 ? numberedRow(n, row) : namePart(row));
-        const QString columnPart = QStringList{namePart(column), namePart(below)}.join(u' ').trimmed();
-        if (!columnPart.isEmpty())
-            parts << columnPart;
-        parts.removeAll(QString());
+        const std::string blockPart = namePart(block);
+        const std::string rowPart = n.rowNumber > 0 ? numberedRow(n, row) : namePart(row);
+        const std::string columnPart = joined({namePart(column), namePart(below)}, " ");
 
         TCrossEdit* field = this->*n.field;
-        field->setAccessibleName(parts.join(QStringLiteral(", ")));
+        field->setAccessibleName(joined({blockPart, rowPart, columnPart}, ", "));
         // A description label reads as the name of its row: "Current Head On-Hand, row 1 name:
         // Heifers" (or "none"); its own caption alone would be a line of underscores.
         if (n.rowNumber > 0 && (!changed || changed == row || changed == block)) {
-            const QString name = rowName(row);
-            row->setAccessibleName(QStringLiteral("%1, row %2 name: %3")
-                                       .arg(blockPart)
-                                       .arg(n.rowNumber)
-                                       .arg(name.isEmpty() ? QStringLiteral("none") : name));
+            const std::string name = rowName(row);
+            row->setAccessibleName(blockPart + ", row " + std::to_string(n.rowNumber) +
+                                   " name: " + (name.empty() ? std::string("none") : name));
         }
     }
 }
@@ -89,25 +138,25 @@ void TForm1::describeForAssistiveTechnology()
 {
     for (const FieldNaming& n : kFieldNaming) {
         TCrossEdit* field = this->*n.field;
-        QString description = field->OnChange ? QStringLiteral("Input, %1").arg(decimalsText(field->Decimals))
-                                              : QStringLiteral("Read-only result, %1").arg(decimalsText(field->Decimals));
+        std::string description =
+            (field->OnChange ? "Input, " : "Read-only result, ") + decimalsText(field->Decimals);
         if (field->OnChange && n.rowNumber > 0)
-            description += QStringLiteral("; F2 names the row");
+            description += "; F2 names the row";
         field->setAccessibleDescription(description);
         if (n.rowNumber > 0)
-            (this->*n.row)->setAccessibleDescription(QString::fromUtf8(messages::kDescriptionHint));
+            (this->*n.row)->setAccessibleDescription(messages::kDescriptionHint);
     }
-    // A label that acts on a click offers the click as "Press"; this says what it does.
+    // A label that acts on a click offers the click as an action; this says what it does.
     for (const LayoutRow& row : kSheetLayout) {
         if (row.click == Click::RenameRow)
             (this->*row.label)->clickDescription =
-                QStringLiteral("Asks for a new name of the row; F2 in the row's fields does the same");
+                "Asks for a new name of the row; F2 in the row's fields does the same";
         else if (row.click == Click::Recalculate)
-            (this->*row.label)->clickDescription = QStringLiteral("Recalculates the sheet");
+            (this->*row.label)->clickDescription = "Recalculates the sheet";
     }
     for (const NoteText& note : kNoteTexts)
-        (this->*note.memo)->setAccessibleName(QString::fromUtf8(note.title));
-    Button1->setAccessibleDescription(QStringLiteral("Prints the window on the default printer"));
+        (this->*note.memo)->setAccessibleName(note.title);
+    Button1->setAccessibleDescription("Prints the window on the default printer");
 
     nameForAssistiveTechnology(nullptr);
     for (TLabel* l : labels())

@@ -15,7 +15,7 @@ std::vector<TCrossEdit*> TForm1::savedFields() const
 {
     std::vector<TCrossEdit*> saved;
     for (TCrossEdit* f : fields())
-        if (!f->isReadOnly())
+        if (!f->readOnly())
             saved.push_back(f);
     return saved;
 }
@@ -23,11 +23,11 @@ std::vector<TCrossEdit*> TForm1::savedFields() const
 void TForm1::FormShow()
 {
     const StateLocation location = stateLocation();
-    StateFileName = QString::fromStdString(stateFilePath(location.directory));
+    StateFileName = stateFilePath(location.directory);
     ownStateFolder_ = location.ownFolder ? location.directory : std::string();
     // Until a load has run to its end, the file may hold what the window never got to show.
     loadFailed_ = true;
-    const auto bytes = readStateFile(StateFileName.toStdString(), location.formerFiles);
+    const auto bytes = readStateFile(StateFileName, location.formerFiles);
     if (!bytes) {
         loadFailed_ = false;
         return;
@@ -48,7 +48,7 @@ void TForm1::applyState(const DecodedState& state)
     for (size_t k = 0; k < all.size(); ++k) {
         if (k >= state.captions.size())
             throw std::runtime_error(messages::listIndexOutOfBounds(static_cast<int>(k)));
-        all[k]->setCaption(QString::fromStdString(state.captions[k]));
+        all[k]->setCaption(state.captions[k]);
     }
 }
 
@@ -59,16 +59,16 @@ std::vector<uint8_t> TForm1::stateImage()
         values.push_back(f->GetFloatValue());
     std::vector<std::string> captions;
     for (TLabel* l : labels())
-        captions.push_back(l->caption().toStdString());
+        captions.push_back(l->caption());
     return encodeState(values, captions);
 }
 
 void TForm1::FormClose()
 {
-    if (StateFileName.isEmpty())
+    if (StateFileName.empty())
         return;
     const std::vector<uint8_t> image = stateImage();
-    const std::string path = StateFileName.toStdString();
+    const std::string& path = StateFileName;
     if (!ownStateFolder_.empty())
         makeStateFolder(ownStateFolder_);
     // The file that failed to load stays beside the new one, in case the user wants it back.

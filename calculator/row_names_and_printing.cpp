@@ -10,8 +10,8 @@ namespace brindale {
 
 void TForm1::Label3Click(TLabel* sender)
 {
-    toolkit::inputBox(QString::fromUtf8(messages::kRenameRowTitle), QString::fromUtf8(messages::kRenameRowPrompt),
-                      sender->caption(), [sender](const QString& name) { sender->setCaption(name); });
+    toolkit::inputBox(messages::kRenameRowTitle, messages::kRenameRowPrompt, sender->caption(),
+                      [sender](const std::string& name) { sender->setCaption(name); });
 }
 
 void TForm1::nameRowsFromTheKeyboard()
@@ -43,7 +43,7 @@ void TForm1::Button1Click()
         TButton* button;
         ~ShowAgain() { button->setVisible(true); }
     } showAgain{Button1};
-    toolkit::printFormImage(this);
+    toolkit::printFormImage(*this);
 }
 
 } // namespace brindale

@@ -1,8 +1,8 @@
 // TCrossEdit: the single-line field in which every number of the sheet is typed and shown.
 //
-// It is the value logic (FieldValue) living in a frameless line edit. On top it screens the
-// keyboard (key_steps.h), and it follows the focus: left-aligned in its focus colour while
-// focused, with all of its text selected on entry; right-aligned in its idle or error colour
+// It is the value logic (FieldValue) living in a toolkit edit. On top it screens the keyboard
+// (key_steps.h), and it follows the focus: left-aligned in its focus colour while focused,
+// with all of its text selected on entry; right-aligned in its idle or error colour
 // otherwise, rewritten in canonical form when left. Moving the mouse pointer onto it gives it
 // the focus.
 #pragma once
@@ -11,18 +11,19 @@
 #include "numeric_field/value/key_steps.h"
 #include "toolkit/edit.h"
 
+#include <string>
+
 namespace brindale {
 
-// The bases are built in the order written, and the order is not free. The QObject base comes
-// first, as moc requires. TextHost comes before FieldValue, which is handed this object as its
-// host while it is built and keeps it for life: the host part must exist by then, and the
-// edit that holds the text must outlive the value logic that reads it.
+// The bases are built in the order written, and the order is not free. TextHost comes before
+// FieldValue, which is handed this object as its host while it is built and keeps it for
+// life: the host part must exist by then, and the edit that holds the text must outlive the
+// value logic that reads it.
 class TCrossEdit : public toolkit::Edit, public TextHost, public KeyHost, public FieldValue {
-    Q_OBJECT
 public:
     // A field the recalculation writes is made ShowingOnly: assistive technology reads it as a
     // read-only result.
-    TCrossEdit(toolkit::Form* form, const QString& name, char decimalSeparator, toolkit::EditUse use);
+    TCrossEdit(toolkit::Form& form, std::string name, char decimalSeparator, toolkit::EditUse use);
 
     // 0 means no limit.
     void SetMaxLength(int maxLength);
@@ -34,34 +35,29 @@ public:
     KeyDownEvent OnKeyDown;
 
     // --- TextHost ---
-    const std::string& fieldText() const override { return currentText(); }
+    const std::string& fieldText() const override { return text(); }
     void replaceFieldText(const std::string& text) override { storeText(text); }
     int fieldMaxLength() const override { return maxLength_; }
     void paintNow() override;
     void showAlignment(TAlignment alignment) override;
 
     // --- KeyHost ---
-    int selectionLength() const override;
-    int selectionStart() const override;
+    int selectionLength() const override { return Edit::selectionLength(); }
+    int selectionStart() const override { return Edit::selectionStart(); }
     void requestFocusMove(bool forward) override;
 
-    // --- focus bookkeeping of the form ---
-    void focusExitNotification() override;
-    void focusEnterNotification() override;
-
-    // An on-screen keyboard offers what the field takes: a number pad for a number.
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
-    using Edit::inputMethodQuery;
-
-protected:
-    void textChangeStep() override { TextChanged(); }
-    void keyPressEvent(QKeyEvent* event) override;
-    void inputMethodEvent(QInputMethodEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
+    // --- the edit's steps ---
+    void textChange() override { TextChanged(); }
+    bool keyDown(KeyCode& key, toolkit::ShiftState shift) override;
+    char32_t keyPress(char32_t character) override;
+    void focusReceived() override;
+    void focusLost() override { paintNow(); }
+    void focusExit() override;
+    void focusEnter() override;
+    void pointerEntered() override;
+    void pressed(toolkit::Pointer by) override;
+    void beforePaint() override { applyColorRule(); }
+    bool wantsNumberPad() const override;
 
 private:
     void applyColorRule();

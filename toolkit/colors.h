@@ -1,15 +1,15 @@
-// Colours on the screen: the program's stored colours, and the system's own of the moment.
+// Colours on a form: the program's stored colours (base/colors.h), and the system's own,
+// named here and read by the implementation when a control is given one.
 #pragma once
 
 #include "base/colors.h"
 
-#include <QColor>
-
 namespace toolkit {
 
-QColor colorFromBgr(brindale::TColor bgr);
+// The system's colour for text in windows, as the palette of the moment gives it. No stored
+// colour has its top byte set.
+inline constexpr brindale::TColor clWindowText = static_cast<brindale::TColor>(0x80000008u);
 
-// The system's colour for text in windows, as the palette of the moment gives it.
-QColor windowTextColor();
+inline bool isSystemColor(brindale::TColor color) { return color < 0; }
 
 } // namespace toolkit

@@ -1,74 +1,60 @@
 #include "toolkit/edit.h"
 
-#include "toolkit/accessible_edit.h"
-#include "toolkit/error_box.h"
-#include "toolkit/form.h"
-#include "toolkit/typing_limit.h"
-
-#include <QSignalBlocker>
+#include "toolkit/implementation.h"
 
 namespace toolkit {
 
-Edit::Edit(Form* form, const QString& name, EditUse use)
-    : QLineEdit(form), Control(this, name, true), form_(form), use_(use)
+Edit::Edit(Form& form, std::string name, EditUse use) : Control(form, std::move(name), true), use_(use)
 {
-    useAccessibleShownTexts();
-    setFrame(false);
-    setTextMargins(0, 0, 0, 0);
-    // Opaque: a changed field is repainted alone, not with the form and the column headings
-    // that its top edge touches.
-    setAutoFillBackground(true);
-    connect(this, &QLineEdit::textEdited, this, &Edit::userEdited);
-    form->addControl(this);
+    attach(implementation().makePeer(*this));
+}
+
+EditPeer& Edit::edit() const { return static_cast<EditPeer&>(peer()); }
+
+void Edit::setText(const std::string& text)
+{
+    if (text == text_)
+        return;
+    storeText(text);
+    textChange();
 }
 
 void Edit::storeText(const std::string& text)
 {
     text_ = text;
-    const QSignalBlocker quiet(this);
-    setText(QString::fromStdString(text));
+    edit().showText(text_);
 }
 
-void Edit::userEdited(const QString& text)
+void Edit::userEdited(const std::string& now)
 {
-    std::string now = text.toStdString();
     if (now == text_)
         return;
-    text_ = std::move(now);
-    guarded([&] { textChangeStep(); });
+    text_ = now;
+    textChange();
 }
 
-void Edit::setTypingLimit(int limit)
-{
-    // QLineEdit's own maximum length would cut the shown text behind text_'s back.
-    if (!typingLimit_) {
-        typingLimit_ = new TypingLimit(limit, [this] { return QString::fromStdString(text_).size(); }, this);
-        setValidator(typingLimit_);
-    }
-    typingLimit_->setLimit(limit);
-}
+void Edit::selectAll() { edit().selectAll(); }
 
-void Edit::setColors(const QColor& background, const QColor& textColor)
-{
-    // One palette for both: each change of palette is a round of events through the widget.
-    QPalette p = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
-        p.setColor(group, QPalette::Text, textColor);
-        p.setColor(group, QPalette::Base, background);
-    }
-    background_ = background;
-    setPalette(p);
-}
+int Edit::selectionStart() const { return edit().selectionStart(); }
 
-void Edit::setBackground(const QColor& background)
-{
-    if (background == background_)
-        return;
-    background_ = background;
-    QPalette p = palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        p.setColor(group, QPalette::Base, background);
-    setPalette(p);
-}
+int Edit::selectionLength() const { return edit().selectionLength(); }
+
+void Edit::setAlignment(Alignment alignment) { edit().setAlignment(alignment); }
+
+void Edit::setColors(brindale::TColor background, brindale::TColor text) { edit().setColors(background, text); }
+
+void Edit::setBackground(brindale::TColor background) { edit().setBackground(background); }
+
+void Edit::setTypingLimit(int limit) { edit().setTypingLimit(limit); }
+
+void Edit::setReadOnly(bool on) { edit().setReadOnly(on); }
+
+bool Edit::readOnly() const { return edit().readOnly(); }
+
+bool Edit::heldDownByPointer() const { return edit().heldDownByPointer(); }
+
+void Edit::repaint() { edit().repaint(); }
+
+bool Edit::keyDown(brindale::KeyCode&, ShiftState) { return false; }
 
 } // namespace toolkit

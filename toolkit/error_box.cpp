@@ -1,11 +1,7 @@
 #include "toolkit/error_box.h"
 
 #include "base/messages.h"
-#include "toolkit/modal.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QMessageBox>
+#include "toolkit/implementation.h"
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +9,7 @@
 namespace toolkit {
 
 namespace {
+
 ErrorSink& sink()
 {
     static ErrorSink s;
@@ -25,45 +22,34 @@ QuestionSink& questionSink()
     return s;
 }
 
-QString applicationTitle()
-{
-    // A page in a browser has no executable file, only the program's name.
-    const QString path = QCoreApplication::applicationFilePath();
-    return path.isEmpty() ? QCoreApplication::applicationName() : QFileInfo(path).completeBaseName();
-}
 } // namespace
 
-QString errorBoxText(const QString& message)
+std::string errorBoxText(const std::string& message)
 {
-    if (!message.isEmpty() && message.back() > QChar('.'))
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
         return message + '.';
     return message;
 }
 
 void setErrorSink(ErrorSink s) { sink() = std::move(s); }
 
-void showError(const QString& message)
+void showError(const std::string& message)
 {
-    const QString text = errorBoxText(message);
+    const std::string text = errorBoxText(message);
     if (sink()) {
         sink()(text);
         return;
     }
-    auto* box = new QMessageBox(QMessageBox::Critical, applicationTitle(), text, QMessageBox::Ok,
-                                QApplication::activeWindow());
-    // A file name may hold anything, tags included; like every label, the box shows it as typed.
-    box->setTextFormat(Qt::PlainText);
-    runModal(box, {});
+    implementation().showErrorBox(text);
 }
 
 void setQuestionSink(QuestionSink s) { questionSink() = std::move(s); }
 
-bool askYesNo(const QString& question)
+bool askYesNo(const std::string& question)
 {
     if (questionSink())
         return questionSink()(question);
-    return QMessageBox::question(QApplication::activeWindow(), applicationTitle(), question,
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+    return implementation().askYesNo(question);
 }
 
 bool guarded(const std::function<void()>& fn)
@@ -72,22 +58,25 @@ bool guarded(const std::function<void()>& fn)
         fn();
         return true;
     } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+        showError(e.what());
     } catch (...) {
-        showError(QString::fromUtf8(brindale::messages::kUnexpectedError));
+        showError(brindale::messages::kUnexpectedError);
     }
     return false;
 }
 
 bool guardedUnattended(const std::function<void()>& fn)
 {
+    const auto report = [](const std::string& text) {
+        std::fprintf(stderr, "%s: %s\n", implementation().applicationTitle().c_str(), text.c_str());
+    };
     try {
         fn();
         return true;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), qPrintable(errorBoxText(QString::fromUtf8(e.what()))));
+        report(errorBoxText(e.what()));
     } catch (...) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(applicationTitle()), brindale::messages::kUnexpectedError);
+        report(brindale::messages::kUnexpectedError);
     }
     return false;
 }

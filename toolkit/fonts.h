@@ -1,16 +1,21 @@
 // Fonts of the sheet. The layout was drawn for a small sans-serif face of 11 pixels ("MS Sans
-// Serif") and a heading face of 21 pixels ("Arial"). Windows has both; elsewhere Liberation
-// Sans, which has the metrics of the heading face, stands in for both. In the browser, which
-// offers a page no fonts, it comes with the program.
+// Serif") and a heading face of 21 pixels ("Arial"); an implementation picks the faces its
+// platform draws them in.
 #pragma once
-
-#include <QFont>
 
 namespace toolkit {
 
-QFont sheetFont(int pixelHeight = 11, bool bold = false);
+struct Font {
+    enum class Face : unsigned char { Sheet, Heading };
+    Face face = Face::Sheet;
+    int pixelHeight = 11;
+    bool bold = false;
+    friend bool operator==(const Font&, const Font&) = default;
+};
+
+inline Font sheetFont(int pixelHeight = 11, bool bold = false) { return {Font::Face::Sheet, pixelHeight, bold}; }
 
 // The face of the sheet's title.
-QFont headingFont(int pixelHeight, bool bold);
+inline Font headingFont(int pixelHeight, bool bold) { return {Font::Face::Heading, pixelHeight, bold}; }
 
 } // namespace toolkit

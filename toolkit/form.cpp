@@ -1,30 +1,23 @@
 #include "toolkit/form.h"
 
 #include "toolkit/error_box.h"
-
-#include <QApplication>
-#include <QCloseEvent>
-#include <QLocale>
+#include "toolkit/implementation.h"
 
 #include <algorithm>
 
 namespace toolkit {
 
-Form::Form(QWidget* parent) : QWidget(parent)
+Form::Form() : peer_(implementation().makePeer(*this)) {}
+
+Form::~Form()
 {
-    // Qt reports a change after the control has handled its focus-in event.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        const auto mine = std::find_if(created_.begin(), created_.end(),
-                                       [now](const Control* c) { return c->widget() == now; });
-        if (mine != created_.end())
-            guarded([&] { controlFocused(*mine); });
-    });
+    // The focus moves as the controls go, and nobody is there to hear of it.
+    destroying_ = true;
+    for (Control* c : created_)
+        delete c;
+    created_.clear();
+    focused_ = nullptr;
 }
-
-// The controls are deleted after this, and the focus moves as they go.
-Form::~Form() { disconnect(focusWatch_); }
-
-void Form::addControl(Control* control) { created_.push_back(control); }
 
 std::vector<Control*> Form::controls() const
 {
@@ -39,7 +32,7 @@ std::vector<Control*> Form::controls() const
     return ordered;
 }
 
-Control* Form::findControl(const QString& name) const
+Control* Form::findControl(std::string_view name) const
 {
     for (Control* c : created_)
         if (c->name() == name)
@@ -47,11 +40,17 @@ Control* Form::findControl(const QString& name) const
     return nullptr;
 }
 
-bool Form::canFocus(const Control* c) const
+Control* Form::controlOf(const ControlPeer* peer) const
 {
-    const QWidget* w = c->widget();
-    return c->windowed() && c->tabStop && w->isEnabled() && !w->isHidden() && w->focusPolicy() != Qt::NoFocus;
+    if (destroying_ || !peer)
+        return nullptr;
+    for (Control* c : created_)
+        if (&c->peer() == peer)
+            return c;
+    return nullptr;
 }
+
+bool Form::canFocus(const Control* c) const { return c->windowed() && c->tabStop && c->enabled() && c->visible(); }
 
 void Form::selectNext(bool forward)
 {
@@ -77,40 +76,59 @@ void Form::selectNext(bool forward)
 
 void Form::focusControl(Control* control)
 {
-    control->widget()->setFocus(Qt::OtherFocusReason);
-    // While the window is inactive Qt only remembers the focus widget; the bookkeeping still
-    // has to run now.
+    control->peer().takeFocus();
+    // A platform may only remember the focus while the window is inactive; the bookkeeping
+    // still has to run now.
     if (focused_ != control)
-        controlFocused(control);
+        recordFocus(*control);
 }
 
-void Form::controlFocused(Control* control)
+void Form::focusArrived(Control& control)
 {
-    if (control == focused_)
+    if (!destroying_)
+        guarded([&] { recordFocus(control); });
+}
+
+void Form::recordFocus(Control& control)
+{
+    if (&control == focused_)
         return;
     Control* previous = focused_;
-    focused_ = control;
+    focused_ = &control;
     if (previous)
-        previous->focusExitNotification();
-    control->focusEnterNotification();
+        previous->focusExit();
+    control.focusEnter();
 }
 
-bool Form::focusNextPrevChild(bool next)
+void Form::tabbed(bool forward)
 {
-    // Qt asks for the next control also when it hides the one that holds the focus. A hidden
-    // control hands the focus to nobody: the next field would run its entry and show focused.
-    if (QWidget* holder = QApplication::focusWidget(); holder && holder->isHidden() && isAncestorOf(holder)) {
-        holder->clearFocus();
-        return true;
-    }
-    guarded([&] { selectNext(next); });
-    return true;
+    if (!destroying_)
+        guarded([&] { selectNext(forward); });
 }
 
-void Form::showEvent(QShowEvent* event)
+void Form::setCaption(const std::string& caption)
 {
-    QWidget::showEvent(event);
-    if (!event->spontaneous() && OnShow)
+    caption_ = caption;
+    peer_->setCaption(caption);
+}
+
+void Form::setPosition(int left, int top) { peer_->setPosition(left, top); }
+
+void Form::setClientSize(Size size) { peer_->setClientSize(size); }
+
+Size Form::clientSize() const { return peer_->clientSize(); }
+
+void Form::setFont(Font font) { peer_->setFont(font); }
+
+void Form::show() { peer_->show(); }
+
+bool Form::showing() const { return peer_->showing(); }
+
+void Form::close() { peer_->close(); }
+
+void Form::shown()
+{
+    if (OnShow)
         guarded(OnShow);
 }
 
@@ -121,34 +139,24 @@ void Form::closeUnattended()
     unattended_ = false;
 }
 
-void Form::closeEvent(QCloseEvent* event)
+bool Form::closeRequested()
 {
-    bool close = true;
     if (unattended_) {
         if (OnClose)
             guardedUnattended(OnClose);
-    } else if (OnClose && !guarded(OnClose)) {
-        close = OnCloseFailed && OnCloseFailed();
+        return true;
     }
-    if (close)
-        event->accept();
-    else
-        event->ignore();
+    if (OnClose && !guarded(OnClose))
+        return OnCloseFailed && OnCloseFailed();
+    return true;
 }
 
-void Form::changeEvent(QEvent* event)
+void Form::localeChanged()
 {
-    if (event->type() == QEvent::LocaleChange && OnLocaleChange)
+    if (OnLocaleChange)
         guarded(OnLocaleChange);
-    QWidget::changeEvent(event);
 }
 
-char localeDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    if (point.size() == 1 && point[0].unicode() > 32 && point[0].unicode() < 127)
-        return static_cast<char>(point[0].unicode());
-    return '.';
-}
+char localeDecimalSeparator() { return implementation().localeDecimalSeparator(); }
 
 } // namespace toolkit

@@ -1,42 +1,46 @@
 #include "toolkit/label.h"
 
-#include "toolkit/accessible_label.h"
 #include "toolkit/error_box.h"
-#include "toolkit/form.h"
+#include "toolkit/implementation.h"
 
-#include <QMouseEvent>
-#include <QPainter>
+#include <algorithm>
 
 namespace toolkit {
 
-QString withoutAccelerators(const QString& caption)
+std::string withoutAccelerators(const std::string& caption)
 {
-    QString shown;
+    std::string shown;
     shown.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == u'&' && i + 1 < caption.size())
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == '&' && i + 1 < caption.size())
             ++i;
         shown += caption[i];
     }
     return shown;
 }
 
-Label::Label(Form* form, const QString& name) : QWidget(form), Control(this, name, false)
+Label::Label(Form& form, std::string name) : Control(form, std::move(name), false)
 {
-    useAccessibleLabels();
-    color_ = palette().color(QPalette::WindowText);
-    form->addControl(this);
+    attach(implementation().makePeer(*this));
 }
 
-void Label::setCaption(const QString& caption)
+LabelPeer& Label::label() const { return static_cast<LabelPeer&>(peer()); }
+
+void Label::setCaption(const std::string& caption)
 {
     caption_ = caption;
     if (autoSize_)
         fitToCaption();
-    update();
-    setAccessibleName(withoutAccelerators(caption));
+    label().showCaption(caption_);
+    setAccessibleName(withoutAccelerators(caption_));
     if (OnCaptionChange)
         OnCaptionChange(this);
+}
+
+void Label::setRightJustified(bool on)
+{
+    rightJustified_ = on;
+    label().setRightJustified(on);
 }
 
 void Label::setAutoSize(bool on)
@@ -46,58 +50,29 @@ void Label::setAutoSize(bool on)
         fitToCaption();
 }
 
+void Label::setWordWrap(bool on) { label().setWordWrap(on); }
+
+void Label::setTextColor(brindale::TColor color) { label().setTextColor(color); }
+
 void Label::fitToCaption()
 {
-    const QFontMetrics fm(font());
     // An empty caption keeps the width of one blank, so the label can still be clicked.
-    const QString shown = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
-    const QSize size = fm.size(Qt::TextShowMnemonic, shown);
-    const int right = x() + width();
-    const int left = rightJustified_ ? right - size.width() : x();
-    setGeometry(left, y(), size.width(), std::max(size.height(), fm.height()));
+    const Size size = label().captionSize(caption_.empty() ? std::string(" ") : caption_);
+    const Rect now = bounds();
+    const int left = rightJustified_ ? now.right() - size.width : now.left;
+    setBounds({left, now.top, size.width, size.height});
 }
 
-int Label::drawFlags() const
+void Label::fontChanged()
 {
-    int flags = Qt::TextShowMnemonic | Qt::AlignTop;
-    flags |= rightJustified_ ? Qt::AlignRight : Qt::AlignLeft;
-    if (wordWrap_)
-        flags |= Qt::TextWordWrap;
-    return flags;
-}
-
-void Label::paintEvent(QPaintEvent*)
-{
-    QPainter p(this);
-    p.setFont(font());
-    p.setPen(color_);
-    p.drawText(rect(), drawFlags(), caption_);
-}
-
-void Label::mousePressEvent(QMouseEvent* event)
-{
-    pressed_ = event->button() == Qt::LeftButton;
-}
-
-void Label::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool clicked = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (clicked)
-        click();
+    if (autoSize_)
+        fitToCaption();
 }
 
 void Label::click()
 {
     if (OnClick)
         guarded([&] { OnClick(this); });
-}
-
-void Label::changeEvent(QEvent* event)
-{
-    if (event->type() == QEvent::FontChange && autoSize_)
-        fitToCaption();
-    QWidget::changeEvent(event);
 }
 
 } // namespace toolkit

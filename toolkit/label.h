@@ -2,66 +2,59 @@
 // is underlined and the "&" hidden; "&&" shows one "&"); a caption is never read as markup.
 //
 // A fixed-size label keeps its box and cuts off what does not fit; an auto-sized one takes
-// the width of its caption, keeping its right edge when right-justified and its left edge
+// the size of its caption, keeping its right edge when right-justified and its left edge
 // otherwise.
 //
-// Assistive technology reads a label as static text named by its caption as shown (without
-// the accelerator marks), unless the form gives it a fuller name; a label that acts on a click
-// offers the click as its "Press" action (accessible_label.h).
+// A screen reader reads a label as static text named by its caption as shown (without the
+// accelerator marks), unless the form gives it a fuller name; a label that acts on a click
+// offers the click as an action of its own, described by clickDescription.
 #pragma once
 
+#include "base/colors.h"
 #include "toolkit/control.h"
 
-#include <QWidget>
-
 #include <functional>
+#include <string>
 
 namespace toolkit {
 
-class Form;
+class LabelPeer;
 
-class Label : public QWidget, public Control {
-    Q_OBJECT
+class Label : public Control {
 public:
-    Label(Form* form, const QString& name);
+    Label(Form& form, std::string name);
 
-    const QString& caption() const { return caption_; }
-    void setCaption(const QString& caption);
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& caption);
 
-    void setRightJustified(bool on) { rightJustified_ = on; update(); }
+    void setRightJustified(bool on);
     void setAutoSize(bool on);
-    void setWordWrap(bool on) { wordWrap_ = on; update(); }
-    void setTextColor(const QColor& color) { color_ = color; update(); }
+    void setWordWrap(bool on);
+    void setTextColor(brindale::TColor color);
 
     std::function<void(Label*)> OnClick;
-    // What a click does, in words: the description of the "Press" action.
-    QString clickDescription;
+    // What a click does, in words.
+    std::string clickDescription;
     // Whether a click does anything: a handler is set and the label can be clicked.
-    bool clickable() const { return OnClick && isEnabled() && isVisible(); }
+    bool clickable() const { return OnClick && enabled() && visible(); }
     // Does what a click does; an error on the way is shown in the error box.
     void click();
     // Runs after every new caption, so that whatever is named after the label follows it.
     std::function<void(Label*)> OnCaptionChange;
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    // Run by the implementation when the label's font has changed.
+    void fontChanged();
 
 private:
+    LabelPeer& label() const;
     void fitToCaption();
-    int drawFlags() const;
 
-    QString caption_;
-    QColor color_;
+    std::string caption_;
     bool rightJustified_ = false;
     bool autoSize_ = false;
-    bool wordWrap_ = false;
-    bool pressed_ = false;
 };
 
 // A caption as it is shown: each "&" that marks an accelerator dropped, "&&" read as "&".
-QString withoutAccelerators(const QString& caption);
+std::string withoutAccelerators(const std::string& caption);
 
 } // namespace toolkit

@@ -8,7 +8,7 @@
 namespace toolkit {
 
 // Runs `action` on the event loop, never inside a signal handler, each time the session
-// ends. Needs the application object; a later call replaces the action.
+// ends. Needs the implementation's event loop to be there; a later call replaces the action.
 void onSessionEnd(std::function<void()> action);
 
 // Where the program can end with no notice at all, runs `keep` whenever that may be near. A

@@ -1,19 +1,14 @@
 // One window per sheet. The first copy of the program holds a lock beside its state file and
 // answers on a channel named after it; a later start on the same state file finds the lock
 // taken and asks the first copy, through that channel, to bring its window to the front.
-// A lock left by a copy that crashed is taken over.
+// A lock left by a copy that crashed is taken over. Each implementation has its own.
 #pragma once
-
-#include <QString>
 
 #include <functional>
 #include <memory>
-
-class QLockFile;
+#include <string>
 
 namespace toolkit {
-
-class RaiseRequests;
 
 class SingleInstance {
 public:
@@ -23,7 +18,8 @@ public:
         Unreachable // another copy has it but did not answer
     };
 
-    explicit SingleInstance(const QString& lockPath);
+    // The lock's path is UTF-8.
+    explicit SingleInstance(const std::string& lockPath);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
@@ -34,8 +30,8 @@ public:
     void onRaise(std::function<void()> raise);
 
 private:
-    std::unique_ptr<QLockFile> lock_;
-    std::unique_ptr<RaiseRequests> requests_;
+    struct Held;
+    std::unique_ptr<Held> held_;
     std::function<void()> raise_;
     Outcome outcome_ = Outcome::First;
 };

@@ -9,33 +9,13 @@
 //   key-down Page Up in a field holding 7, Max 10, step 5:            text becomes 12
 #pragma once
 
+#include "base/key_codes.h"
 #include "numeric_field/value/field_value.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace brindale {
-
-namespace vk {
-inline constexpr uint16_t Back = 8;
-inline constexpr uint16_t Return = 13;
-inline constexpr uint16_t Shift = 16;
-inline constexpr uint16_t Control = 17;
-inline constexpr uint16_t Menu = 18; // Alt
-inline constexpr uint16_t Escape = 27;
-inline constexpr uint16_t Prior = 33; // Page Up
-inline constexpr uint16_t Next = 34;  // Page Down
-inline constexpr uint16_t End = 35;
-inline constexpr uint16_t Home = 36;
-inline constexpr uint16_t Left = 37;
-inline constexpr uint16_t Up = 38;
-inline constexpr uint16_t Right = 39;
-inline constexpr uint16_t Down = 40;
-inline constexpr uint16_t Delete = 46;
-inline constexpr uint16_t F2 = 113;
-// A key the steps have no use for; never 0, which means a key was dropped.
-inline constexpr uint16_t Unknown = 0xFF;
-} // namespace vk
 
 // What the key steps ask of the control that has the keyboard focus.
 class KeyHost {

@@ -3,6 +3,7 @@
 #include "calculator/layout_table.h"
 #include "base/messages.h"
 #include "toolkit/error_box.h"
+#include "toolkit/qt/control_widget.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -19,6 +20,10 @@
 namespace brindale {
 namespace {
 
+using toolkit::qt::qtString;
+
+QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
+
 class Printing : public ::testing::Test {
 protected:
     void SetUp() override
@@ -29,10 +34,10 @@ protected:
         hadTemp = qEnvironmentVariableIsSet("TEMP");
         oldTemp = qgetenv("TEMP");
         qputenv("TEMP", scratch.path().toUtf8());
-        toolkit::setErrorSink([this](const QString& text) { errors << text; });
+        toolkit::setErrorSink([this](const std::string& text) { errors << qtString(text); });
         sheet = std::make_unique<TForm1>();
         sheet->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(sheet.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
     }
     void TearDown() override
     {
@@ -40,6 +45,8 @@ protected:
         toolkit::setErrorSink({});
         hadTemp ? qputenv("TEMP", oldTemp) : qunsetenv("TEMP");
     }
+
+    QWidget* window() const { return toolkit::qt::widgetOf(*sheet); }
 
     QTemporaryDir scratch;
     bool hadTemp = false;
@@ -61,13 +68,13 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     const QDateTime start = QDateTime::currentDateTime().addSecs(-1);
 
     // The focus is in a1, put there with the pointer; clicking Print takes it from there.
-    QTest::mouseClick(sheet->a1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->a1), Qt::LeftButton);
     ASSERT_EQ(sheet->focusedControl(), sheet->a1);
-    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Button1), Qt::LeftButton);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
-    EXPECT_TRUE(sheet->Button1->isVisible());
+    EXPECT_TRUE(widget(sheet->Button1)->isVisible());
     for (TCrossEdit* f : sheet->fields())
-        EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << "printing focused " << f->name().toStdString();
+        EXPECT_FALSE(widget(f)->hasFocus() || sheet->focusedControl() == f) << "printing focused " << f->name();
 
     QString pdf;
     const auto aNewPdf = [&] {
@@ -95,8 +102,8 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
         for (int x = 0; x < page.width(); ++x)
             if (!near(page.pixel(x, y), Qt::white, 6))
                 printed |= QRect(x, y, 1, 1);
-    EXPECT_NEAR(printed.width(), sheet->width(), 3) << "printed at its size on the screen";
-    EXPECT_NEAR(printed.height(), sheet->height(), 3);
+    EXPECT_NEAR(printed.width(), window()->width(), 3) << "printed at its size on the screen";
+    EXPECT_NEAR(printed.height(), window()->height(), 3);
     EXPECT_LT(printed.left(), 100) << "at the top left of the printable area";
     EXPECT_LT(printed.top(), 100);
 
@@ -112,7 +119,7 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
     EXPECT_GT(countNear(QRect(104, 232, 36, 13), QColor(192, 192, 192)), 200) << "a silver input";
     EXPECT_GT(countNear(QRect(200, 136, 36, 13), QColor(192, 192, 192)), 200) << "Intake unfocused, as on screen";
     EXPECT_GT(countNear(QRect(32, 56, 153, 47), QColor(214, 170, 60)), 100) << "the logo";
-    const QColor face = sheet->palette().color(QPalette::Window);
+    const QColor face = window()->palette().color(QPalette::Window);
     EXPECT_EQ(countNear(QRect(696, 24, 49, 25), face, 12), 49 * 25) << "no Print button";
 }
 
@@ -120,17 +127,17 @@ TEST_F(Printing, PrintsTheWindowWithoutTheButtonOnTheDefaultPrinter)
 TEST_F(Printing, ARefusedJobIsReportedAndTheButtonComesBack)
 {
     ASSERT_FALSE(qEnvironmentVariable("BRINDALE_QUEUE_REJECTS").isEmpty()) << "run through with_cupsd.sh";
-    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Button1), Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{QString(messages::kPrinterNotValid) + "."});
-    EXPECT_TRUE(sheet->Button1->isVisible());
+    EXPECT_TRUE(widget(sheet->Button1)->isVisible());
 }
 
 // Run with a CUPS_SERVER that does not answer.
 TEST_F(Printing, NoDefaultPrinterIsReportedAndTheButtonComesBack)
 {
-    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Button1), Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{QString(messages::kNoDefaultPrinter) + "."});
-    EXPECT_TRUE(sheet->Button1->isVisible());
+    EXPECT_TRUE(widget(sheet->Button1)->isVisible());
 }
 
 } // namespace

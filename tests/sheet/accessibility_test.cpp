@@ -26,8 +26,16 @@ protected:
         return i;
     }
     static QAccessibleActionInterface* actionsOf(QObject* o) { return interfaceOf(o)->actionInterface(); }
+    static QString name(const toolkit::Control* c) { return name(widget(c)); }
+    static QString description(const toolkit::Control* c) { return description(widget(c)); }
+    static QAccessibleInterface* interfaceOf(const toolkit::Control* c) { return interfaceOf(widget(c)); }
+    static QAccessibleActionInterface* actionsOf(const toolkit::Control* c) { return actionsOf(widget(c)); }
     // What a screen reader does to act on an object that offers "Press". The press is
     // answered at once and acted on at the next turn of the event loop.
+    static void press(const toolkit::Control* c, const std::function<void()>& thenInTheLoop = [] {})
+    {
+        press(widget(c), thenInTheLoop);
+    }
     static void press(QObject* o, const std::function<void()>& thenInTheLoop = [] {})
     {
         QAccessibleActionInterface* actions = actionsOf(o);
@@ -108,10 +116,10 @@ TEST_F(Accessibility, EveryFieldIsNamedByItsBlockRowAndColumn)
     QSet<QString> seen;
     for (TCrossEdit* f : sheet->fields()) {
         const QString fieldName = name(f);
-        EXPECT_FALSE(fieldName.isEmpty()) << f->name().toStdString();
+        EXPECT_FALSE(fieldName.isEmpty()) << f->name();
         EXPECT_FALSE(seen.contains(fieldName)) << fieldName.toStdString();
         seen.insert(fieldName);
-        EXPECT_EQ(description(f).startsWith("Read-only result"), !f->OnChange) << f->name().toStdString();
+        EXPECT_EQ(description(f).startsWith("Read-only result"), !f->OnChange) << f->name();
     }
     EXPECT_EQ(description(sheet->Intake), "Input, 2 decimals");
     EXPECT_EQ(description(sheet->e3), "Input, 1 decimal; F2 names the row") << "the key that names a row is told";
@@ -128,12 +136,12 @@ TEST_F(Accessibility, ResultsReadAsReadOnlyTextAndInputsAsEditBoxes)
     for (TCrossEdit* f : sheet->fields()) {
         const bool input = isInput(f);
         const QAccessible::State state = interfaceOf(f)->state();
-        const std::string what = f->name().toStdString();
+        const std::string what = f->name();
         EXPECT_EQ(state.editable, input) << what;
         EXPECT_EQ(state.readOnly, !input) << what;
         EXPECT_EQ(state.focusable, input) << what;
         EXPECT_EQ(state.disabled, !input) << what;
-        EXPECT_EQ(f->isEnabled(), input) << what;
+        EXPECT_EQ(widget(f)->isEnabled(), input) << what;
         QAccessibleTextInterface* shown = interfaceOf(f)->textInterface();
         ASSERT_NE(shown, nullptr) << what;
         EXPECT_EQ(shown->text(0, shown->characterCount()).toStdString(), text(f)) << what;
@@ -156,7 +164,7 @@ TEST_F(Accessibility, RenamingARowRenamesItsFieldsAndItsLabel)
         edit->setText(" &Heifers  ");
         box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    QTest::mouseClick(sheet->Label3, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Label3), Qt::LeftButton);
 
     EXPECT_EQ(name(sheet->a1), "Current Head On-Hand, row 1 (Heifers), Head");
     EXPECT_EQ(name(sheet->a4), "Current Head On-Hand, row 1 (Heifers), Tons Total DM Req'd");
@@ -166,14 +174,14 @@ TEST_F(Accessibility, RenamingARowRenamesItsFieldsAndItsLabel)
     // A restored sheet names its rows as well; a row named back to underscores is unnamed.
     sheet->Label47->setCaption("Haylage");
     EXPECT_EQ(name(sheet->v4), "Forages Available, row 6 (Haylage), Tons DM Available");
-    sheet->Label3->setCaption(QString(11, '_'));
+    sheet->Label3->setCaption(std::string(11, '_'));
     EXPECT_EQ(name(sheet->a1), "Current Head On-Hand, row 1, Head");
 }
 
 TEST_F(Accessibility, LabelsNotesAndTheButtonAreNamed)
 {
     struct Case {
-        QObject* object;
+        const toolkit::Control* object;
         QAccessible::Role role;
         const char* name;
     } cases[] = {
@@ -206,7 +214,7 @@ TEST_F(Accessibility, EveryLabelThatActsOnAClickOffersTheClickAsPress)
             ++offering;
             EXPECT_FALSE(actions->localizedActionDescription(pressAction).isEmpty()) << row.name;
         }
-        EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << row.name << " stays out of the keyboard order";
+        EXPECT_EQ(widget(label)->focusPolicy(), Qt::NoFocus) << row.name << " stays out of the keyboard order";
     }
     EXPECT_EQ(offering, 17) << "the 16 description labels and the heading Tons DM Available";
 }
@@ -224,14 +232,14 @@ TEST_F(Accessibility, PressOnADescriptionLabelAsksForTheRowsNameAsAClickDoes)
         {sheet->Label47, sheet->v1, "Forages Available, row 6 (Heifers), Number"},
     };
     for (const Case& c : cases) {
-        const QString before = c.label->caption();
+        const QString before = caption(c.label);
         const Asked cancelled = pressAndAnswer(c.label, std::nullopt);
         EXPECT_EQ(cancelled.title, messages::kRenameRowTitle);
         EXPECT_EQ(cancelled.initial, before);
-        EXPECT_EQ(c.label->caption(), before) << "cancelled";
+        EXPECT_EQ(caption(c.label), before) << "cancelled";
 
         pressAndAnswer(c.label, "Heifers");
-        EXPECT_EQ(c.label->caption(), "Heifers");
+        EXPECT_EQ(caption(c.label), "Heifers");
         EXPECT_EQ(name(c.field), c.fieldName);
     }
 }

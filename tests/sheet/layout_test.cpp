@@ -15,13 +15,13 @@ QStringList namesOf(const std::vector<TCrossEdit*>& fields)
 {
     QStringList names;
     for (auto* f : fields)
-        names << f->name();
+        names << qtString(f->name());
     return names;
 }
 
 TEST_F(SheetTest, CreatesEveryControlInTableOrder)
 {
-    EXPECT_EQ(sheet->windowTitle(), "Brindale");
+    EXPECT_EQ(window()->windowTitle(), "Brindale");
     const auto controls = sheet->controls();
     ASSERT_EQ(controls.size(), 130u);
 
@@ -32,7 +32,7 @@ TEST_F(SheetTest, CreatesEveryControlInTableOrder)
               "s1 s2 s3 s4 t1 u1 v1 t2 u2 v2 t3 u3 v3 t4 u4 v4 n4");
     QStringList labels;
     for (auto* l : sheet->labels())
-        labels << l->name();
+        labels << qtString(l->name());
     EXPECT_EQ(labels.join(' '),
               "Label1 Label2 Label3 Label4 Label6 Label7 Label10 Label11 Label5 Label8 Label9 "
               "Label12 Label13 Label14 Label15 Label16 Label17 Label18 Label19 Label20 Label21 "
@@ -45,10 +45,10 @@ TEST_F(SheetTest, CreatesEveryControlInTableOrder)
     EXPECT_EQ(controls[54]->name(), "Intake");
 
     for (const LayoutRow& row : kSheetLayout) {
-        auto* c = sheet->findControl(QString::fromLatin1(row.name));
+        auto* c = sheet->findControl(row.name);
         ASSERT_NE(c, nullptr) << row.name;
         if (!row.autoSize) {
-            EXPECT_EQ(c->widget()->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.name;
+            EXPECT_EQ(widget(c)->geometry(), QRect(row.left, row.top, row.width, row.height)) << row.name;
         }
     }
 }
@@ -59,8 +59,8 @@ TEST_F(SheetTest, FieldsStartCanonicalRightAlignedAndInTheirGroups)
     for (TCrossEdit* f : sheet->fields()) {
         const bool input = isInput(f);
         inputs += input;
-        EXPECT_EQ(static_cast<bool>(f->OnChange), input) << f->name().toStdString();
-        EXPECT_EQ(f->isEnabled(), input) << f->name().toStdString();
+        EXPECT_EQ(static_cast<bool>(f->OnChange), input) << f->name();
+        EXPECT_EQ(widget(f)->isEnabled(), input) << f->name();
         const bool focused = f == sheet->focusedControl();
         EXPECT_EQ(f->CurrentAlignment(), focused ? TAlignment::taLeftJustify : TAlignment::taRightJustify);
         EXPECT_TRUE(f->IsLoaded());
@@ -72,11 +72,11 @@ TEST_F(SheetTest, FieldsStartCanonicalRightAlignedAndInTheirGroups)
     EXPECT_EQ(text(sheet->a3), "0");
     EXPECT_EQ(text(sheet->e1), "0.0");
     EXPECT_EQ(text(sheet->o4), "0.0");
-    EXPECT_FALSE(sheet->n4->isVisible());
-    EXPECT_EQ(sheet->Label3->caption(), QString(11, '_'));
-    EXPECT_EQ(sheet->Label14->caption(), QString(17, '_'));
-    EXPECT_EQ(sheet->Label36->caption(), " DM  ");
-    EXPECT_EQ(sheet->Memo2->toPlainText().split('\n').value(0),
+    EXPECT_FALSE(widget(sheet->n4)->isVisible());
+    EXPECT_EQ(caption(sheet->Label3), QString(11, '_'));
+    EXPECT_EQ(caption(sheet->Label14), QString(17, '_'));
+    EXPECT_EQ(caption(sheet->Label36), " DM  ");
+    EXPECT_EQ(noteBox(sheet->Memo2)->toPlainText().split('\n').value(0),
               "Amounts required are based upon feeding a predominantly forage-based diet.  ");
 }
 
@@ -84,8 +84,8 @@ TEST_F(SheetTest, ReadOnlyFlagsAndTabStopsFollowTheLayout)
 {
     QStringList saved;
     for (TCrossEdit* f : sheet->fields())
-        if (!f->isReadOnly())
-            saved << f->name();
+        if (!lineEdit(f)->isReadOnly())
+            saved << qtString(f->name());
     EXPECT_EQ(saved.size(), 51);
     EXPECT_TRUE(saved.contains("p3") && saved.contains("a4") && !saved.contains("a3") && !saved.contains("d4"));
     EXPECT_FALSE(sheet->d4->tabStop);
@@ -168,13 +168,13 @@ TEST_F(SheetTest, EachFieldGroupIsDrawnInItsColoursAndWeight)
     const QString sample = "888.8";
     for (const GroupCase& c : cases) {
         TCrossEdit* f = sheet.get()->*c.field;
-        SCOPED_TRACE(f->name().toStdString() + ", " + c.group);
+        SCOPED_TRACE(f->name() + ", " + c.group);
         f->storeText(sample.toStdString());
-        const Drawn drawn = analyse(f->grab().toImage());
+        const Drawn drawn = analyse(widget(f)->grab().toImage());
         EXPECT_LE(distance(drawn.background, c.background), 6) << drawn.background.name().toStdString();
         EXPECT_LE(distance(drawn.text, c.text), 60) << drawn.text.name().toStdString();
-        const double regular = inkOf(sample, f->font(), false, f->size());
-        const double bold = inkOf(sample, f->font(), true, f->size());
+        const double regular = inkOf(sample, widget(f)->font(), false, widget(f)->size());
+        const double bold = inkOf(sample, widget(f)->font(), true, widget(f)->size());
         ASSERT_GT(bold, regular * 1.1) << "the face has no bold to tell";
         EXPECT_LT(std::abs(drawn.ink - (c.bold ? bold : regular)), std::abs(drawn.ink - (c.bold ? regular : bold)))
             << "ink " << drawn.ink << ", regular " << regular << ", bold " << bold;
@@ -184,10 +184,10 @@ TEST_F(SheetTest, EachFieldGroupIsDrawnInItsColoursAndWeight)
 TEST_F(SheetTest, NoteBoxesHaveTheBackgroundOfATextEntry)
 {
     const QColor entry = QApplication::palette().color(QPalette::Base);
-    ASSERT_NE(entry, sheet->palette().color(QPalette::Window)) << "the palette cannot tell them apart";
+    ASSERT_NE(entry, window()->palette().color(QPalette::Window)) << "the palette cannot tell them apart";
     for (TMemo* memo : {sheet->Memo1, sheet->Memo2, sheet->Memo3}) {
-        EXPECT_EQ(analyse(memo->grab().toImage()).background, entry) << memo->name().toStdString();
-        EXPECT_EQ(memo->frameShadow(), QFrame::Sunken);
+        EXPECT_EQ(analyse(widget(memo)->grab().toImage()).background, entry) << memo->name();
+        EXPECT_EQ(noteBox(memo)->frameShadow(), QFrame::Sunken);
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(SheetTest, StartsWithTheFocusInIntakeAndNoRecalculation)
 {
     countRecalculations();
     EXPECT_EQ(sheet->focusedControl(), sheet->Intake);
-    EXPECT_EQ(sheet->Intake->selectedText(), "2.50");
+    EXPECT_EQ(lineEdit(sheet->Intake)->selectedText(), "2.50");
     EXPECT_EQ(recalculations, 0);
 }
 
@@ -209,13 +209,13 @@ TEST_F(SheetTest, TheLogoIsDrawnFromASourceOfThePaintedDensity)
     ASSERT_EQ(bitmap.size(), QSize(153, 47));
     ASSERT_EQ(doubleSize.size(), QSize(306, 94));
     const QRgb key = bitmap.pixel(0, bitmap.height() - 1);
-    const QRgb face = sheet->palette().color(QPalette::Window).rgb();
+    const QRgb face = window()->palette().color(QPalette::Window).rgb();
 
     for (int ratio : {1, 2}) {
-        QImage drawn(sheet->Image1->size() * ratio, QImage::Format_RGB32);
+        QImage drawn(widget(sheet->Image1)->size() * ratio, QImage::Format_RGB32);
         drawn.setDevicePixelRatio(ratio);
         drawn.fill(face);
-        sheet->Image1->render(&drawn);
+        widget(sheet->Image1)->render(&drawn);
         int compared = 0;
         int differing = 0;
         for (int y = 0; y < drawn.height(); ++y)

@@ -24,7 +24,7 @@ protected:
     QWidget* target() const
     {
         QWidget* w = QApplication::focusWidget();
-        return w ? w : sheet.get();
+        return w ? w : window();
     }
 
     std::string randomText()
@@ -58,15 +58,15 @@ protected:
         }
         case 7: {
             TCrossEdit* f = fields[static_cast<size_t>(pick(static_cast<int>(fields.size())))];
-            QTest::mouseMove(f, QPoint(3, 3));
-            return "point at " + f->name().toStdString();
+            QTest::mouseMove(widget(f), QPoint(3, 3));
+            return "point at " + f->name();
         }
         case 8: {
             auto* edit = dynamic_cast<TCrossEdit*>(sheet->focusedControl());
             const std::string text = randomText();
             if (edit) {
                 QGuiApplication::clipboard()->setText(QString::fromStdString(text));
-                edit->paste();
+                lineEdit(edit)->paste();
             }
             return "paste '" + text + "'";
         }
@@ -89,8 +89,8 @@ protected:
                 QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
                 box->accept();
             });
-            QTest::mouseClick(label, Qt::LeftButton);
-            return "rename " + label->name().toStdString() +
+            QTest::mouseClick(widget(label), Qt::LeftButton);
+            return "rename " + label->name() +
                    (accept ? " to '" + name.toStdString() + "'" : std::string(", cancelled"));
         }
         }
@@ -120,9 +120,9 @@ protected:
         Shown s;
         for (TCrossEdit* f : sheet->fields())
             if (f->OnChange)
-                s.inputs.push_back(f->name().toStdString() + "=" + f->Text());
+                s.inputs.push_back(f->name() + "=" + f->Text());
         for (TLabel* l : sheet->labels())
-            s.captions.push_back(l->caption());
+            s.captions.push_back(caption(l));
         return s;
     }
 
@@ -130,7 +130,7 @@ protected:
     bool closeAndReopen()
     {
         bool failed = false;
-        toolkit::setQuestionSink([&](const QString&) {
+        toolkit::setQuestionSink([&](const std::string&) {
             failed = true;
             return true;
         });
@@ -138,9 +138,9 @@ protected:
         toolkit::setQuestionSink({});
         sheet = std::make_unique<TForm1>();
         sheet->show();
-        sheet->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
-        QTest::mouseMove(sheet.get(), QPoint(2, 2));
+        window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window()));
+        QTest::mouseMove(window(), QPoint(2, 2));
         return !failed;
     }
 
@@ -149,7 +149,7 @@ protected:
         std::vector<std::string> out;
         for (TCrossEdit* f : sheet->fields())
             if (!isInput(f))
-                out.push_back(f->name().toStdString() + "=" + f->Text());
+                out.push_back(f->name() + "=" + f->Text());
         return out;
     }
 };

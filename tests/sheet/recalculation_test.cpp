@@ -16,7 +16,7 @@ class Recalculation : public SheetTest {
 protected:
     TCrossEdit* field(const char* name)
     {
-        auto* f = dynamic_cast<TCrossEdit*>(sheet->findControl(QString::fromLatin1(name)));
+        auto* f = dynamic_cast<TCrossEdit*>(sheet->findControl(name));
         EXPECT_NE(f, nullptr) << name;
         return f;
     }
@@ -106,7 +106,7 @@ TEST_F(Recalculation, ResultsNeverStartARunAndAnUnchangedSheetWritesNothing)
         if (!isInput(f))
             f->OnChange = [&] { ++resultChanges; };
     // The heading "Tons DM Available" recalculates on a click; nothing changes.
-    QTest::mouseClick(sheet->Label22, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Label22), Qt::LeftButton);
     EXPECT_EQ(resultChanges, 0);
     EXPECT_EQ(text(sheet->a4), "340.5");
 }
@@ -116,9 +116,9 @@ TEST_F(Recalculation, TheHeadingTonsDMAvailableRecalculatesOnAClick)
     // Texts shown without their recalculation, which only the heading's click then runs.
     sheet->a1->storeText("100");
     sheet->a2->storeText("1200");
-    QTest::mouseClick(sheet->Label17, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Label17), Qt::LeftButton);
     EXPECT_EQ(text(sheet->a4), "0.0") << "another heading does nothing";
-    QTest::mouseClick(sheet->Label22, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Label22), Qt::LeftButton);
     EXPECT_EQ(text(sheet->a4), "340.5");
     EXPECT_EQ(text(sheet->d4), "340.5");
 }
@@ -127,12 +127,12 @@ TEST_F(Recalculation, DaysComputesWithWhatIsTypedThenWithItsRewrite)
 {
     enter("a1", "100");
     enter("a2", "1200");
-    QTest::mouseClick(sheet->Days, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Days), Qt::LeftButton);
     sheet->Days->selectAll();
-    QTest::keyClicks(sheet->Days, "227.5");
+    QTest::keyClicks(widget(sheet->Days), "227.5");
     EXPECT_EQ(text(sheet->Days), "227.5");
     EXPECT_EQ(text(sheet->a4), "341.3") << "100 x 30 x 227.5 / 2000 = 341.25";
-    QTest::keyClick(sheet->Days, Qt::Key_Tab);
+    QTest::keyClick(widget(sheet->Days), Qt::Key_Tab);
     EXPECT_EQ(text(sheet->Days), "228");
     EXPECT_EQ(text(sheet->a4), "342.0");
 }

@@ -28,7 +28,7 @@ protected:
     // Clicks a description label and lets `answer` work the input box that opens.
     Seen rename(TLabel* label, const std::function<void(QDialog*, QLineEdit*)>& answer)
     {
-        return answerBox([label] { QTest::mouseClick(label, Qt::LeftButton); }, answer);
+        return answerBox([label] { QTest::mouseClick(widget(label), Qt::LeftButton); }, answer);
     }
 
     // Does what should open the input box and lets `answer` work it.
@@ -59,31 +59,31 @@ TEST_F(RowNames, OkSetsTheNameExactlyAsTyped)
     EXPECT_EQ(seen.title, messages::kRenameRowTitle);
     EXPECT_EQ(seen.initial, QString(11, '_'));
     EXPECT_EQ(seen.selected, seen.initial) << "the current name starts selected";
-    EXPECT_EQ(sheet->Label3->caption(), " Bred cows ");
+    EXPECT_EQ(caption(sheet->Label3), " Bred cows ");
 }
 
 TEST_F(RowNames, AtMost255CanBeTypedAndALongerNameComesBackWhole)
 {
     // A state file can hold a longer name than the box lets anyone type.
     const QString loaded(295, 'x');
-    sheet->Label3->setCaption(loaded);
+    sheet->Label3->setCaption(loaded.toStdString());
     rename(sheet->Label3, [](QDialog* box, QLineEdit*) {
         box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
-    EXPECT_EQ(sheet->Label3->caption(), loaded);
+    EXPECT_EQ(caption(sheet->Label3), loaded);
 
     rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
         edit->end(false);
         QTest::keyClicks(edit, "yz");
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(sheet->Label3->caption(), loaded) << "nothing can be added to it";
+    EXPECT_EQ(caption(sheet->Label3), loaded) << "nothing can be added to it";
 
     rename(sheet->Label3, [](QDialog*, QLineEdit* edit) {
         QTest::keyClicks(edit, QString(300, 'y'));
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(sheet->Label3->caption(), QString(255, 'y'));
+    EXPECT_EQ(caption(sheet->Label3), QString(255, 'y'));
 }
 
 TEST_F(RowNames, TheBoxIsWideEnoughForItsTitleAndPrompt)
@@ -118,7 +118,7 @@ TEST_F(RowNames, CancelEscapeAndCloseChangeNothing)
     };
     for (const auto& refuse : refusals) {
         rename(sheet->Label14, refuse);
-        EXPECT_EQ(sheet->Label14->caption(), QString(17, '_'));
+        EXPECT_EQ(caption(sheet->Label14), QString(17, '_'));
     }
 }
 
@@ -128,8 +128,8 @@ TEST_F(RowNames, EnterAcceptsAndAnEmptyNameIsAName)
         edit->clear();
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    EXPECT_EQ(sheet->Label41->caption(), "");
-    EXPECT_EQ(sheet->Label41->geometry().right() + 1, 89) << "the auto-sized label keeps its right edge";
+    EXPECT_EQ(caption(sheet->Label41), "");
+    EXPECT_EQ(widget(sheet->Label41)->geometry().right() + 1, 89) << "the auto-sized label keeps its right edge";
     EXPECT_GT(sheet->Label41->width(), 0) << "and can still be clicked";
 }
 
@@ -137,11 +137,11 @@ TEST_F(RowNames, FixedLabelsKeepTheirBoxAutoSizedOnesGrowToTheLeft)
 {
     const QString longName = "Replacement heifers, spring calving";
     rename(sheet->Label3, [&](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, longName); });
-    EXPECT_EQ(sheet->Label3->geometry(), QRect(24, 232, 65, 13));
+    EXPECT_EQ(widget(sheet->Label3)->geometry(), QRect(24, 232, 65, 13));
 
     rename(sheet->Label41, [&](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, longName); });
-    EXPECT_EQ(sheet->Label41->geometry().right() + 1, 89);
-    EXPECT_LT(sheet->Label41->x(), 0) << "wide enough to pass the window's left edge";
+    EXPECT_EQ(widget(sheet->Label41)->geometry().right() + 1, 89);
+    EXPECT_LT(widget(sheet->Label41)->x(), 0) << "wide enough to pass the window's left edge";
 }
 
 // Copying a spreadsheet cell gives its text with a line break after it.
@@ -159,7 +159,7 @@ TEST_F(RowNames, APastedTextKeepsOnlyItsFirstLine)
         {"abc", 3, "\rz", "abc"},
     };
     for (const Case& c : cases) {
-        sheet->Label3->setCaption(c.before);
+        sheet->Label3->setCaption(c.before.toStdString());
         QGuiApplication::clipboard()->setText(c.clipboard);
         rename(sheet->Label3, [&](QDialog* box, QLineEdit* edit) {
             if (c.cursor >= 0)
@@ -167,7 +167,7 @@ TEST_F(RowNames, APastedTextKeepsOnlyItsFirstLine)
             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
             box->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
         });
-        EXPECT_EQ(sheet->Label3->caption(), c.name) << c.clipboard.toStdString();
+        EXPECT_EQ(caption(sheet->Label3), c.name) << c.clipboard.toStdString();
     }
 
     // Whatever reaches the file, the next run finds every caption in its own label.
@@ -179,19 +179,19 @@ TEST_F(RowNames, APastedTextKeepsOnlyItsFirstLine)
     EXPECT_EQ(decodeState(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 51).captions.size(), 53u);
     sheet = std::make_unique<TForm1>();
     sheet->show();
-    EXPECT_EQ(sheet->Label3->caption(), "Bred cows");
-    EXPECT_EQ(sheet->Label51->caption(), "Cattle Type");
+    EXPECT_EQ(caption(sheet->Label3), "Bred cows");
+    EXPECT_EQ(caption(sheet->Label51), "Cattle Type");
 }
 
 TEST_F(RowNames, AnAmpersandIsKeptInTheNameAndSurvivesARestart)
 {
     rename(sheet->Label47, [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, "Hay && straw &bales"); });
-    EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
+    EXPECT_EQ(caption(sheet->Label47), "Hay && straw &bales");
     sheet->close();
     sheet = std::make_unique<TForm1>();
     sheet->show();
-    EXPECT_EQ(sheet->Label47->caption(), "Hay && straw &bales");
-    EXPECT_EQ(sheet->Label47->toolTip(), messages::kDescriptionHint);
+    EXPECT_EQ(caption(sheet->Label47), "Hay && straw &bales");
+    EXPECT_EQ(widget(sheet->Label47)->toolTip(), messages::kDescriptionHint);
 }
 
 // F2 in a row's input names that row, for whoever uses no pointer: the field has no use for
@@ -211,33 +211,33 @@ TEST_F(RowNames, F2InARowsInputNamesThatRowAndLeavesTheFieldAsItWas)
     };
     for (const Case& c : cases) {
         sheet->focusControl(c.field);
-        QTest::keyClick(c.field, Qt::Key_7);
+        QTest::keyClick(widget(c.field), Qt::Key_7);
         const std::string typed = c.field->Text();
         countRecalculations();
         recalculations = 0;
 
-        const QString before = c.row->caption();
-        Seen seen = answerBox([&] { QTest::keyClick(c.field, Qt::Key_F2); },
+        const QString before = caption(c.row);
+        Seen seen = answerBox([&] { QTest::keyClick(widget(c.field), Qt::Key_F2); },
                               [](QDialog*, QLineEdit* edit) { QTest::keyClick(edit, Qt::Key_Escape); });
         EXPECT_EQ(seen.title, messages::kRenameRowTitle);
         EXPECT_EQ(seen.initial, before);
         EXPECT_EQ(seen.selected, before);
-        EXPECT_EQ(c.row->caption(), before) << "cancelled";
+        EXPECT_EQ(caption(c.row), before) << "cancelled";
 
-        answerBox([&] { QTest::keyClick(c.field, Qt::Key_F2); },
+        answerBox([&] { QTest::keyClick(widget(c.field), Qt::Key_F2); },
                   [](QDialog* box, QLineEdit* edit) { typeAndOk(box, edit, "Steers"); });
-        EXPECT_EQ(c.row->caption(), "Steers");
+        EXPECT_EQ(caption(c.row), "Steers");
 
         // The field goes on as if the key had not been pressed: still focused, still being
         // typed in (not rewritten), nothing recalculated; Tab leaves it as before.
         // The window manager hands the window back once the box is gone; here the test does.
-        sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         EXPECT_EQ(sheet->focusedControl(), c.field);
-        EXPECT_TRUE(c.field->hasFocus());
+        EXPECT_TRUE(widget(c.field)->hasFocus());
         EXPECT_EQ(c.field->Text(), typed);
         EXPECT_EQ(recalculations, 0);
-        QTest::keyClick(c.field, Qt::Key_Tab);
+        QTest::keyClick(widget(c.field), Qt::Key_Tab);
         EXPECT_EQ(sheet->focusedControl(), c.next);
         EXPECT_EQ(c.field->Text(), c.left);
         EXPECT_EQ(recalculations, c.field->Text() == typed ? 0 : 1) << "once for the rewrite, if any";
@@ -255,9 +255,9 @@ TEST_F(RowNames, F2WhereNoRowIsNamedOpensNothing)
                 box->close();
             }
         });
-        QTest::keyClick(f, Qt::Key_F2);
+        QTest::keyClick(widget(f), Qt::Key_F2);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(opened) << f->name().toStdString();
+        EXPECT_FALSE(opened) << f->name();
     }
 }
 
@@ -265,13 +265,13 @@ TEST_F(RowNames, PrintingHandsTheFocusToNoField)
 {
     // Without a printer the click still hides and shows the button, and reports the error.
     qputenv("CUPS_SERVER", "/nonexistent/brindale-no-cups.sock");
-    QTest::mouseClick(sheet->a1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->a1), Qt::LeftButton);
     ASSERT_EQ(sheet->focusedControl(), sheet->a1);
-    QTest::mouseClick(sheet->Button1, Qt::LeftButton);
+    QTest::mouseClick(widget(sheet->Button1), Qt::LeftButton);
     EXPECT_EQ(errors, QStringList{QString(messages::kNoDefaultPrinter) + "."});
-    EXPECT_TRUE(sheet->Button1->isVisible());
+    EXPECT_TRUE(widget(sheet->Button1)->isVisible());
     for (TCrossEdit* f : sheet->fields())
-        EXPECT_FALSE(f->hasFocus() || sheet->focusedControl() == f) << f->name().toStdString();
+        EXPECT_FALSE(widget(f)->hasFocus() || sheet->focusedControl() == f) << f->name();
     EXPECT_FALSE(sheet->Intake->Typing);
 }
 

@@ -54,9 +54,9 @@ protected:
     {
         std::vector<std::string> all;
         for (TCrossEdit* f : sheet->fields())
-            all.push_back(f->name().toStdString() + "=" + f->Text());
+            all.push_back(f->name() + "=" + f->Text());
         for (TLabel* l : sheet->labels())
-            all.push_back(l->name().toStdString() + "=" + l->caption().toStdString());
+            all.push_back(l->name() + "=" + l->caption());
         return all;
     }
 
@@ -116,7 +116,7 @@ TEST_F(CopyOfTheSheet, AnOpenedCopyTakesThePlaceOfTheSheetRecalculatedAndIsKept)
     EXPECT_EQ(text(sheet->a2), "1200");
     EXPECT_EQ(text(sheet->a4), "340.5") << "the sheet's own result, not the copy's 999";
     EXPECT_EQ(text(sheet->i4), "-340.5");
-    EXPECT_EQ(sheet->Label3->caption(), QString::fromUtf8("Génisses"));
+    EXPECT_EQ(caption(sheet->Label3), QString::fromUtf8("Génisses"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
     const auto image = sheet->stateImage();
@@ -158,7 +158,7 @@ TEST_F(CopyOfTheSheet, ACopyTheStartCouldNotLoadChangesNothingAndSaysWhatTheStar
         const QStringList start = whatTheStartSays(c.bytes);
         ASSERT_EQ(start.size(), 1) << start.join('\n').toStdString();
         if (c.said) {
-            EXPECT_EQ(start.front(), toolkit::errorBoxText(QString::fromUtf8(c.said)));
+            EXPECT_EQ(start.front(), qtString(toolkit::errorBoxText(c.said)));
         }
 
         startAWorkedSheet();

@@ -4,8 +4,12 @@
 #include "calculator/Form1.h"
 #include "calculator/layout_table.h"
 #include "toolkit/error_box.h"
+#include "toolkit/qt/colors.h"
+#include "toolkit/qt/control_widget.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,6 +18,15 @@
 #include <memory>
 
 namespace brindale::test {
+
+using toolkit::qt::qtColor;
+using toolkit::qt::qtString;
+
+// What Qt shows of a control of the sheet, to drive and read it as the user would.
+inline QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
+inline QLineEdit* lineEdit(const TCrossEdit* f) { return static_cast<QLineEdit*>(widget(f)); }
+inline QPlainTextEdit* noteBox(const TMemo* m) { return static_cast<QPlainTextEdit*>(widget(m)); }
+inline QString caption(const TLabel* l) { return qtString(l->caption()); }
 
 class SheetTest : public ::testing::Test {
 protected:
@@ -24,13 +37,13 @@ protected:
         hadTemp = qEnvironmentVariableIsSet("TEMP");
         oldTemp = qgetenv("TEMP");
         qputenv("TEMP", scratch.path().toUtf8());
-        toolkit::setErrorSink([this](const QString& text) { errors << text; });
+        toolkit::setErrorSink([this](const std::string& text) { errors << qtString(text); });
         sheet = std::make_unique<TForm1>();
         sheet->show();
-        sheet->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet.get()));
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         // The pointer rests on the bare form: over a field it would take the focus.
-        QTest::mouseMove(sheet.get(), QPoint(2, 2));
+        QTest::mouseMove(window(), QPoint(2, 2));
     }
 
     void TearDown() override
@@ -40,14 +53,17 @@ protected:
         hadTemp ? qputenv("TEMP", oldTemp) : qunsetenv("TEMP");
     }
 
+    // The sheet's window.
+    QWidget* window() const { return toolkit::qt::widgetOf(*sheet); }
+
     // Whether a field is typed into, as the layout says: a test that takes a handler away
     // must not change which fields count as inputs.
     static bool isInput(const TCrossEdit* f)
     {
         for (const LayoutRow& row : kSheetLayout)
-            if (f->name() == QLatin1String(row.name))
+            if (f->name() == row.name)
                 return row.group == FieldGroup::Input;
-        ADD_FAILURE() << "not in the layout: " << f->name().toStdString();
+        ADD_FAILURE() << "not in the layout: " << f->name();
         return false;
     }
 
@@ -76,3 +92,12 @@ protected:
 };
 
 } // namespace brindale::test
+
+namespace brindale {
+using test::caption;
+using test::lineEdit;
+using test::noteBox;
+using test::widget;
+using toolkit::qt::qtColor;
+using toolkit::qt::qtString;
+} // namespace brindale

@@ -82,7 +82,7 @@ TEST_F(StateFileOnTheSheet, TheSheetComesBackAsTheUserLeftIt)
         sheet->e2->SetText("1100");
         sheet->e3->SetText("18");
     });
-    sheet->Label3->setCaption(QString::fromUtf8("Génisses"));
+    sheet->Label3->setCaption("Génisses");
     sheet->Label41->setCaption("");
     const std::string a4 = sheet->a4->Text();
     const std::string o4 = sheet->o4->Text();
@@ -94,9 +94,9 @@ TEST_F(StateFileOnTheSheet, TheSheetComesBackAsTheUserLeftIt)
     EXPECT_EQ(text(sheet->e1), "200.0");
     EXPECT_EQ(text(sheet->a4), a4);
     EXPECT_EQ(text(sheet->o4), o4);
-    EXPECT_EQ(sheet->Label3->caption(), QString::fromUtf8("Génisses"));
-    EXPECT_EQ(sheet->Label41->caption(), "");
-    EXPECT_EQ(sheet->Label36->caption(), " DM  ");
+    EXPECT_EQ(caption(sheet->Label3), QString::fromUtf8("Génisses"));
+    EXPECT_EQ(caption(sheet->Label41), "");
+    EXPECT_EQ(caption(sheet->Label36), " DM  ");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -131,9 +131,9 @@ TEST_F(StateFileOnTheSheet, MissingCaptionsStopTheLoadAfterTheValues)
     EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::listIndexOutOfBounds(10))});
     EXPECT_EQ(text(sheet->Intake), "3.00");
     EXPECT_EQ(text(sheet->Days), "100");
-    EXPECT_EQ(sheet->Label3->caption(), "Cows");
-    EXPECT_EQ(sheet->Label14->caption(), QString(17, '_')) << "labels from the 11th on keep their captions";
-    EXPECT_TRUE(sheet->isVisible()) << "the window opens all the same";
+    EXPECT_EQ(caption(sheet->Label3), "Cows");
+    EXPECT_EQ(caption(sheet->Label14), QString(17, '_')) << "labels from the 11th on keep their captions";
+    EXPECT_TRUE(window()->isVisible()) << "the window opens all the same";
 }
 
 TEST_F(StateFileOnTheSheet, AShortValueSectionRestoresItsWholeRecordsOnly)
@@ -155,18 +155,18 @@ TEST_F(StateFileOnTheSheet, AFailedSaveAsksBeforeClosingWithoutSaving)
     ASSERT_TRUE(QDir(scratch.path()).mkdir("tempfeed.tmp"));
     QStringList questions;
     bool answer = false;
-    toolkit::setQuestionSink([&](const QString& q) {
-        questions << q;
+    toolkit::setQuestionSink([&](const std::string& q) {
+        questions << qtString(q);
         return answer;
     });
     sheet->close();
     EXPECT_EQ(errors, QStringList{QString::fromStdString(messages::cannotCreateFile(statePath().toStdString())) + "."});
     EXPECT_EQ(questions, QStringList{messages::kCloseWithoutSaving});
-    EXPECT_TRUE(sheet->isVisible()) << "No keeps the window open";
+    EXPECT_TRUE(window()->isVisible()) << "No keeps the window open";
 
     answer = true;
     sheet->close();
-    EXPECT_FALSE(sheet->isVisible()) << "Yes lets the user out";
+    EXPECT_FALSE(window()->isVisible()) << "Yes lets the user out";
     toolkit::setQuestionSink({});
 }
 
@@ -245,7 +245,7 @@ TEST_F(StateFileOnTheSheet, WithoutTempOrTmpTheSheetMovesToAFolderOfItsOwn)
     toolkit::guarded([&] { sheet->Days->SetText("150"); });
     sheet->close();
     const QString own = state + "/brindale/tempfeed.tmp";
-    EXPECT_EQ(sheet->StateFileName, own);
+    EXPECT_EQ(qtString(sheet->StateFileName), own);
     EXPECT_TRUE(QFile::exists(own));
     EXPECT_EQ(QFileInfo(state + "/brindale").permissions() & 0x0077, QFileDevice::Permissions{}) << "owner-only";
 
@@ -267,7 +267,7 @@ TEST_F(StateFileOnTheSheet, TheErrorBoxShowsItsMessageAsPlainText)
     qputenv("TEMP", odd.toUtf8()); // a directory that does not exist
     reopen();
     toolkit::setErrorSink({});
-    toolkit::setQuestionSink([](const QString&) { return true; });
+    toolkit::setQuestionSink([](const std::string&) { return true; });
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
     QTimer::singleShot(0, [&] {
@@ -288,8 +288,8 @@ TEST_F(StateFileOnTheSheet, TheErrorBoxShowsItsMessageAsPlainText)
 TEST_F(StateFileOnTheSheet, ASessionEndClosesTheSheetWithoutAsking)
 {
     QStringList questions;
-    toolkit::setQuestionSink([&](const QString& q) {
-        questions << q;
+    toolkit::setQuestionSink([&](const std::string& q) {
+        questions << qtString(q);
         return false;
     });
     for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -297,7 +297,7 @@ TEST_F(StateFileOnTheSheet, ASessionEndClosesTheSheetWithoutAsking)
         toolkit::onSessionEnd([this] { sheet->closeUnattended(); });
         toolkit::guarded([&] { sheet->a1->SetText(QString::number(signal).toStdString()); });
         ::kill(::getpid(), signal);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000)) << "signal " << signal;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window()->isVisible(); }, 5000)) << "signal " << signal;
         const QByteArray bytes = saved();
         const auto state = decodeState(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), 51);
         ASSERT_EQ(state.values.size(), 51u);
@@ -308,7 +308,7 @@ TEST_F(StateFileOnTheSheet, ASessionEndClosesTheSheetWithoutAsking)
     ASSERT_TRUE(QDir(scratch.path()).mkdir("tempfeed.tmp"));
     reopen();
     ::kill(::getpid(), SIGTERM);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 5000)) << "a failed save does not hold the window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window()->isVisible(); }, 5000)) << "a failed save does not hold the window";
     toolkit::onSessionEnd({});
     toolkit::setQuestionSink({});
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();

@@ -1,7 +1,7 @@
 // The lock that keeps one window per sheet, and the channel through which a later start asks
 // the copy that holds it to come to the front, in this process.
 #include "toolkit/single_instance.h"
-#include "toolkit/single_instance_channel.h"
+#include "toolkit/qt/single_instance_channel.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,7 @@ TEST(SingleInstance, ALockLeftUnderThisProcessIdIsTakenOver)
 
     QElapsedTimer started;
     started.start();
-    SingleInstance instance(path);
+    SingleInstance instance(path.toStdString());
     EXPECT_EQ(instance.outcome(), SingleInstance::Outcome::First) << "the lock was taken for another copy's";
     EXPECT_LT(started.elapsed(), 1000) << "no copy was asked to answer";
     QLockFile other(path);
@@ -57,7 +57,7 @@ protected:
         QElapsedTimer started;
         started.start();
         auto answer = std::async(std::launch::async, [&] {
-            return askToRaise(lockPath, QCoreApplication::applicationPid(), kWait);
+            return qt::askToRaise(lockPath, QCoreApplication::applicationPid(), kWait);
         });
         while (answer.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready)
             if (!busy)
@@ -77,7 +77,7 @@ protected:
 
 TEST_F(RaiseChannel, TheCopyHoldingTheSheetAnswersAndComesToTheFront)
 {
-    const auto requests = answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; });
+    const auto requests = qt::answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; });
     ASSERT_TRUE(requests) << "no channel";
     EXPECT_TRUE(ask(lockPath("tempfeed.tmp.lock")));
     EXPECT_EQ(raised, 1);
@@ -89,7 +89,7 @@ TEST_F(RaiseChannel, TheCopyHoldingTheSheetAnswersAndComesToTheFront)
 // gives up, and nothing is raised.
 TEST_F(RaiseChannel, WithoutAnAnswerTheLaterStartGivesUpAfterItsWait)
 {
-    const auto otherSheet = answerRaiseRequests(lockPath("other.lock"), [this] { ++raised; });
+    const auto otherSheet = qt::answerRaiseRequests(lockPath("other.lock"), [this] { ++raised; });
     struct Case {
         const char* what;
         bool held;
@@ -99,7 +99,7 @@ TEST_F(RaiseChannel, WithoutAnAnswerTheLaterStartGivesUpAfterItsWait)
         {"the copy holding the sheet does not run its event loop", true, true},
     };
     for (const Case& c : cases) {
-        const auto requests = c.held ? answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; }) : nullptr;
+        const auto requests = c.held ? qt::answerRaiseRequests(lockPath("tempfeed.tmp.lock"), [this] { ++raised; }) : nullptr;
         EXPECT_FALSE(ask(lockPath("tempfeed.tmp.lock"), c.busy)) << c.what;
         EXPECT_GE(took, kWait - 50) << c.what;
         EXPECT_LT(took, kWait + 1000) << c.what;

@@ -4,14 +4,15 @@
 //   desktop_copy write SHEET.json FILE   a fresh sheet given the inputs and row names of
 //                                        SHEET.json, closed: its tempfeed.tmp copied to FILE
 //   desktop_copy read FILE               FILE as tempfeed.tmp at a start: what the error box
-//                                        said and the sheet, as JSON (toolkit/inspection.h)
+//                                        said and the sheet, as JSON (toolkit/qt/inspection.h)
 //
 // SHEET.json: {"inputs": [["a1", "100"], ...], "names": [["Label3", "Steers"], ...]}, each input
 // written as a paste is, in order. Run with QT_QPA_PLATFORM=offscreen; the sheet is kept in a
 // scratch folder of its own.
 #include "calculator/Form1.h"
 #include "toolkit/error_box.h"
-#include "toolkit/inspection.h"
+#include "toolkit/qt/inspection.h"
+#include "toolkit/qt/widgets.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ QJsonObject readJson(const QString& path)
 template <class Control> Control* named(const std::vector<Control*>& all, const QString& name)
 {
     for (Control* c : all)
-        if (c->name() == name)
+        if (c->name() == name.toStdString())
             return c;
     return nullptr;
 }
@@ -64,7 +65,7 @@ int write(const QString& described, const QString& out, const QString& kept, QSt
         brindale::TLabel* label = named(form.labels(), name);
         if (!label)
             return fail(QStringLiteral("no label ") + name);
-        label->setCaption(entry.toArray().at(1).toString());
+        label->setCaption(entry.toArray().at(1).toString().toStdString());
     }
     form.close();
     if (!errors.isEmpty())
@@ -83,7 +84,7 @@ int read(const QString& file, const QString& kept, const QStringList& errors)
     form.show();
     QJsonObject out{
         {QStringLiteral("errors"), QJsonArray::fromStringList(errors)},
-        {QStringLiteral("sheet"), QJsonDocument::fromJson(toolkit::describeWindows()).object()},
+        {QStringLiteral("sheet"), QJsonDocument::fromJson(toolkit::qt::describeWindows()).object()},
     };
     const QByteArray json = QJsonDocument(out).toJson(QJsonDocument::Compact);
     std::fwrite(json.constData(), 1, static_cast<size_t>(json.size()), stdout);
@@ -99,8 +100,9 @@ int main(int argc, char* argv[])
     qputenv("TEMP", scratch.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    const toolkit::qt::Widgets widgets;
     QStringList errors;
-    toolkit::setErrorSink([&errors](const QString& text) { errors << text; });
+    toolkit::setErrorSink([&errors](const std::string& text) { errors << QString::fromStdString(text); });
     const QStringList args = QApplication::arguments();
     const QString kept = QDir(scratch.path()).filePath(QStringLiteral("tempfeed.tmp"));
     if (args.size() == 4 && args[1] == QLatin1String("write"))

@@ -1,9 +1,10 @@
-// A fresh sheet on the desktop, described as the page describes its own (toolkit/inspection.h):
+// A fresh sheet on the desktop, described as the page describes its own (toolkit/qt/inspection.h):
 // the browser tests hold the page's window against this one, control by control.
 // Run with QT_QPA_PLATFORM=offscreen; the sheet is kept in a scratch folder, so it starts fresh.
 #include "calculator/Form1.h"
-#include "toolkit/fonts.h"
-#include "toolkit/inspection.h"
+#include "toolkit/qt/control_widget.h"
+#include "toolkit/qt/inspection.h"
+#include "toolkit/qt/widgets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,15 +18,17 @@ int main(int argc, char* argv[])
     qputenv("TEMP", scratch.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    const toolkit::qt::Widgets widgets;
     brindale::TForm1 form;
     form.show();
-    form.activateWindow();
+    QWidget* window = toolkit::qt::widgetOf(form);
+    window->activateWindow();
     QElapsedTimer waited;
     waited.start();
-    while (!form.isActiveWindow() && waited.elapsed() < 5000)
+    while (!window->isActiveWindow() && waited.elapsed() < 5000)
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     QApplication::processEvents();
-    const QByteArray described = toolkit::describeWindows();
+    const QByteArray described = toolkit::qt::describeWindows();
     std::fwrite(described.constData(), 1, static_cast<size_t>(described.size()), stdout);
     std::fputc('\n', stdout);
     return 0;

@@ -1,0 +1,9 @@
+#include "toolkit/qt/fonts.h"
+
+namespace toolkit::qt {
+
+QFont sheetFace(int pixelHeight, bool bold) { return face({QStringLiteral("Liberation Sans")}, pixelHeight, bold); }
+
+QFont headingFace(int pixelHeight, bool bold) { return sheetFace(pixelHeight, bold); }
+
+} // namespace toolkit::qt

@@ -1,0 +1,23 @@
+#include "toolkit/qt/push_button.h"
+
+#include "toolkit/button.h"
+#include "toolkit/qt/colors.h"
+
+namespace toolkit::qt {
+
+PushButton::PushButton(Button& button) : ControlWidget(button)
+{
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::ClickFocus);
+    connect(this, &QPushButton::clicked, this, [&button] { button.click(); });
+}
+
+void PushButton::setTextColor(brindale::TColor color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::ButtonText, qtColor(color));
+    setPalette(p);
+}
+
+} // namespace toolkit::qt
