@@ -211,8 +211,23 @@ if [[ $mode == qt-free-tests ]]; then
 fi
 bash "$root/scripts/install-deps.sh" web
 make_debian13_root
-build_qt
+if [[ ${BRINDALE_PAGE:-elements} == qt ]]; then
+  build_qt
+fi
 [[ $mode == qt ]] && exit 0
+
+# Brindale drawn with the page's own elements: no Qt, the sheet's C++ alone, built for size.
+build_page_of_elements() {
+  in_debian13 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+    -DCMAKE_BUILD_TYPE=MinSizeRel -DBRINDALE_PAGE_ELEMENTS=ON -DBUILD_TESTING=OFF -DBRINDALE_WERROR=ON >/dev/null
+  in_debian13 cmake --build "$build" --parallel "$jobs" --target brindale
+  rm -rf "$page"
+  in_debian13 cmake --install "$build" --prefix "$page" >/dev/null
+  # The sheet's faces are the very files the desktop draws it in (Debian 12's Liberation Sans),
+  # cut to what the page can show.
+  /usr/bin/python3 "$root/scripts/subset-font.py" "$page/fonts" >/dev/null
+  name_the_files
+}
 
 # Brindale against that Qt, built for size: the download is what a phone waits for.
 build_program() {
@@ -249,7 +264,11 @@ name_the_files() {
 }
 
 started=$SECONDS
-build_program
+if [[ ${BRINDALE_PAGE:-elements} == qt ]]; then
+  build_program
+else
+  build_page_of_elements
+fi
 log "Brindale built for the browser in $((SECONDS - started)) s"
 
 case $mode in

@@ -60,8 +60,8 @@
   window.addEventListener('pagehide', (event) => {
     if (event.persisted && storage)
       storage.putAway();
-    if (window.brindale && window.brindale._brindale_page_hidden)
-      window.brindale._brindale_page_hidden();
+    if (window.brindale && window.brindale._brindale_keep)
+      window.brindale._brindale_keep();
     if (!event.persisted)
       return;
     if (waiting)
@@ -73,33 +73,25 @@
       location.reload();
   });
 
-  // The sheet's image alone, on one page, through the browser's print dialog.
-  const printout = document.getElementById('printout');
-  function printSheet(png, width, height) {
-    const previous = printout.src;
-    printout.onload = () => {
-      if (previous)
-        URL.revokeObjectURL(previous);
-      window.print();
-    };
-    printout.width = width;
-    printout.height = height;
-    printout.src = URL.createObjectURL(new Blob([png], { type: 'image/png' }));
-  }
-
   function failed(text) {
     say('Brindale stopped: ' + text + ' Reload the page to start it again; the sheet was kept.');
     document.getElementById('sheet').hidden = true;
   }
 
-  // brindale.js, read after this file, defines createQtAppInstance: the page's deferred scripts
-  // have all run when DOMContentLoaded comes.
+  // brindale.js, read after this file, defines createBrindale: the page's deferred scripts have
+  // all run when DOMContentLoaded comes.
   const loaderRead = new Promise((resolve) => {
-    if (typeof createQtAppInstance === 'function' || document.readyState === 'complete')
+    if (typeof createBrindale === 'function' || document.readyState === 'complete')
       resolve();
     else
       document.addEventListener('DOMContentLoaded', resolve, { once: true });
   });
+
+  // The sheet's captions are measured in its faces, so they are in before the sheet is made.
+  const facesLoaded = () => (document.fonts && document.fonts.load
+    ? Promise.all(['11px "Brindale Sans"', 'bold 11px "Brindale Sans"'].map((f) => document.fonts.load(f)))
+        .catch(() => {})
+    : Promise.resolve());
 
   async function start() {
     const lock = await takeTheSheet();
@@ -112,15 +104,7 @@
     const sheet = await SheetStorage.load();
     storage = sheet;
     const module = {
-      qtContainerElements: [document.getElementById('sheet')],
-      qtFontDpi: 96,
-      // The sheet's controls as elements of the page, for screen readers, from the start: the
-      // first Tab into the page reaches the focused field.
-      qtEnableScreenReader: true,
-      // The name the error box carries as its title, as on the desktop.
-      thisProgram: 'brindale',
       brindaleSheet: sheet,
-      brindalePrint: printSheet,
       instantiateWasm(imports, done) {
         program.then((compiled) => WebAssembly.instantiate(compiled, imports)).then((instance) => {
           mark('brindale-instantiated');
@@ -135,10 +119,11 @@
     sheet.failed = (begun) => module._brindale_sheet_not_stored(begun);
     // Below the sheet: a copy saved and opened as a file; asks the browser to keep the storage.
     module.brindaleCopies = SheetCopies.create(module);
-    // The running program, for the page's tests and anyone who inspects the page.
+    await Promise.all([loaderRead, facesLoaded()]);
+    await createBrindale(module);
+    // The running program, for the page's tests and anyone who inspects the page: once it runs,
+    // since its functions can be called only then.
     window.brindale = module;
-    await loaderRead;
-    await createQtAppInstance(module);
     mark('brindale-started');
     say('');
   }

@@ -37,7 +37,7 @@ const SheetCopies = (() => {
     // A box on the sheet (a row's name being typed, an error) is answered first: what it does
     // when answered would land on the sheet opened in the meantime.
     const boxOnTheSheet = () => {
-      if (!module._brindale_box_open())
+      if (!document.querySelector('dialog.box[open]'))
         return false;
       say('Answer the box on the sheet first.');
       return true;

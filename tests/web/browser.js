@@ -1,6 +1,6 @@
 // A browser engine and the page in it, with the steps the browser tests take as a user would:
 // keys, clicks and taps on the sheet's controls, found by the page's own description of its
-// window (Module._brindale_inspect, toolkit/inspection.h).
+// window (Module._brindale_inspect, toolkit/web/inspection.cpp).
 //
 // Each engine has a driver of its own in engines/: Debian's chromium through the DevTools
 // protocol, Firefox ESR through WebDriver BiDi (both with puppeteer-core), and WebKitGTK's
@@ -48,17 +48,14 @@ class Page {
     try {
       await this.driver.waitFor(() => {
         const m = window.brindale;
-        if (!m || !m.calledRun)
+        if (!m || typeof m._brindale_inspect !== 'function')
           return false;
         m._brindale_inspect();
         const described = JSON.parse(m.brindaleInspection);
         if (described.controls === undefined || !described.controls.some((c) => c.focused))
           return false;
-        // The screen reader's mirror is made once the first frame is drawn; it then has the
-        // page's focus, on the focused field.
-        let e = document.activeElement;
-        while (e && e.shadowRoot && e.shadowRoot.activeElement)
-          e = e.shadowRoot.activeElement;
+        // The focused field is the page's focused element, named for a screen reader.
+        const e = document.activeElement;
         return e !== null && e.tagName === 'INPUT' && e.hasAttribute('aria-label');
       }, { timeout: 30000, polling: 100 });
     } catch (error) {
@@ -67,7 +64,7 @@ class Page {
       throw new Error(`no sheet with the focus in a field (status "${status}"; ${problems.join('; ')}; ` +
         `${error.message.split('\n')[0]})`);
     }
-    this.sheetBox = await this.canvasBox();
+    this.sheetBox = await this.sheetArea();
     await this.check();
   }
 
@@ -84,11 +81,10 @@ class Page {
 
   async title() { return this.driver.title(); }
 
-  async canvasBox() {
+  // Where the sheet is on the page, in CSS pixels.
+  async sheetArea() {
     return this.driver.evaluate(() => {
-      // Qt keeps its windows in a shadow root of the page's container.
-      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
-      const r = host.shadowRoot.querySelector('canvas').getBoundingClientRect();
+      const r = document.getElementById('sheet').getBoundingClientRect();
       return { x: r.x + window.scrollX, y: r.y + window.scrollY, width: r.width, height: r.height };
     });
   }
@@ -276,8 +272,8 @@ class Page {
   async stubPrintDialog() {
     await this.driver.evaluate(() => {
       window.print = () => {
-        const image = document.getElementById('printout');
-        window.brindalePrinted = { size: [image.naturalWidth, image.naturalHeight] };
+        const sheet = document.getElementById('sheet').getBoundingClientRect();
+        window.brindalePrinted = { size: [sheet.width, sheet.height] };
       };
     });
   }
@@ -397,21 +393,23 @@ class Page {
     await this.idle();
   }
 
-  // The canvas the sheet is drawn on: its pixels, and the CSS pixels it covers.
-  async canvasResolution() {
+  // What draws the sheet: the page's own elements, whose text the browser lays out at any zoom,
+  // or pictures of it (a canvas, an image).
+  async sheetDrawnAsText() {
     return this.driver.evaluate(() => {
-      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
-      const c = host.shadowRoot.querySelector('canvas');
-      return { width: c.width, height: c.height, cssWidth: c.clientWidth, dpr: devicePixelRatio };
+      const sheet = document.getElementById('sheet');
+      const pictures = sheet.querySelectorAll('canvas, svg').length;
+      const fields = sheet.querySelectorAll('input').length;
+      return { pictures, fields, width: sheet.clientWidth };
     });
   }
 
-  // Whether the browser may pan and zoom by touch wherever the sheet is: no element from the
-  // canvas up takes the gestures for itself.
+  // Whether the browser may pan and zoom by touch wherever the sheet is: no element of the
+  // sheet, nor any around it, takes the gestures for itself.
   async sheetLeavesGesturesToTheBrowser() {
     return this.driver.evaluate(() => {
-      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
-      for (let e = host.shadowRoot.querySelector('canvas'); e; e = e.parentElement || (e.getRootNode().host || null)) {
+      const sheet = document.getElementById('sheet');
+      for (const e of [...sheet.querySelectorAll('*'), sheet, document.body, document.documentElement]) {
         if (getComputedStyle(e).touchAction !== 'auto')
           return `${e.tagName}.${e.className}: touch-action ${getComputedStyle(e).touchAction}`;
       }

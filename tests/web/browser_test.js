@@ -133,8 +133,8 @@ test('the page shows the desktop sheet: every control in place, with its text, f
         d.name);
     }
     assert.equal(control(sheet, 'Intake').selection, '2.50', 'the text of Intake is selected');
-    // The sheet fills the page's container, with no frame of Qt's own around it.
-    assert.deepEqual(await page.canvasBox(), { x: 0, y: 0, width: 766, height: 531 });
+    // The sheet fills the page's container at the page's top left, with no frame around it.
+    assert.deepEqual(await page.sheetArea(), { x: 0, y: 0, width: 766, height: 531 });
     await page.screenshot(path.join(artifacts, 'fresh-sheet.png'));
   });
 });
@@ -666,14 +666,11 @@ test('a phone held upright shows the sheet\'s whole width, sharp, and zooms in o
     const seen = await page.shownArea();
     assert.ok(seen.x === 0 && seen.width >= 766, `the whole width at first (${JSON.stringify(seen)})`);
     assert.equal(await page.fitsTheWidth(), true);
-    // The sheet's canvas has a pixel for every pixel of the screen it covers: drawn for the
-    // page as zoomed, never stretched.
+    // The sheet is the page's own text and fields, which the browser draws at any zoom: no
+    // picture of it to be stretched.
     const sharp = async (what) => {
-      const { scale } = await page.shownArea();
-      const c = await page.canvasResolution();
-      assert.equal(c.cssWidth, 766, what);
-      assert.ok(Math.abs(c.width - 766 * c.dpr * scale) <= 2,
-        `${what}: ${c.width} pixels across for ${766 * c.dpr * scale} screen pixels`);
+      const drawn = await page.sheetDrawnAsText();
+      assert.deepEqual(drawn, { pictures: 0, fields: 40, width: 766 }, what);
     };
     await sharp('zoomed out');
     await page.screenshot(path.join(artifacts, 'phone-upright.png'));

@@ -120,9 +120,8 @@ class Copies {
     await this.page.evaluate((content, name) => {
       const transfer = new DataTransfer();
       transfer.items.add(new File([new Uint8Array(content)], name));
-      // Onto the sheet's picture, in the shadow root where Qt keeps its windows.
-      const host = [...document.querySelectorAll('#sheet *')].find((e) => e.shadowRoot);
-      const target = host.shadowRoot.querySelector('canvas');
+      // Onto the sheet's picture.
+      const target = document.querySelector('#sheet .picture');
       for (const type of ['dragenter', 'dragover', 'drop'])
         target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, composed: true, dataTransfer: transfer }));
     }, bytes, path.basename(file));

@@ -265,8 +265,10 @@ Control& PictureElement::control() const { return picture_; }
 // ("brindale/logo.bmp" is logo.bmp beside the page).
 void PictureElement::setPicture(const std::string& name, const std::string& doubleSizeName)
 {
+    // The double-size picture, drawn at the control's size, is sharp at any zoom, and its alpha
+    // channel shows the form through it.
     const auto file = [](const std::string& n) { return n.substr(n.find_last_of('/') + 1); };
-    page_set_picture(number(), file(name).c_str(), doubleSizeName.empty() ? "" : file(doubleSizeName).c_str());
+    page_set_picture(number(), file(doubleSizeName.empty() ? name : doubleSizeName).c_str(), "");
 }
 
 ButtonElement::ButtonElement(Button& button) : ElementPeer(kPageButton, button.name()), button_(button) {}

@@ -56,13 +56,11 @@ std::string describe(const toolkit::Control& c)
     return out + "}";
 }
 
-std::string inspection;
-
 } // namespace
 
-extern "C" const char* brindale_inspect()
+extern "C" void brindale_inspect()
 {
-    inspection = "{";
+    std::string inspection = "{";
     for (const toolkit::Form* form : toolkit::web::webImplementation().forms()) {
         inspection += "\"controls\":[";
         bool first = true;
@@ -81,5 +79,5 @@ extern "C" const char* brindale_inspect()
     if (length > 0)
         inspection += ",\"box\":" + box.substr(0, static_cast<size_t>(length));
     inspection += "}";
-    return inspection.c_str();
+    page_leave_inspection(inspection.c_str());
 }

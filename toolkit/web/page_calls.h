@@ -56,7 +56,8 @@ void page_set_read_only(int element, int on);
 // Whether an on-screen keyboard should offer a number pad.
 void page_set_number_pad(int element, int on);
 int page_held_down(int element);
-// Has the page hand the element back to the program before its next frame (brindale_paint).
+// Has the page hand the element back to the program before the page is drawn again
+// (brindale_paint).
 void page_request_paint(int element);
 
 // Labels and buttons. The caption is plain text; `accelerator` is the index, in characters,
@@ -72,12 +73,13 @@ void page_set_picture(int element, const char* file, const char* doubleSizeFile)
 // The form: the page is its one window.
 void page_set_title(const char* title);
 void page_set_form_size(int width, int height);
-void page_set_form_colors(int background);
 void page_show_form();
 
 // Boxes, as <dialog> elements over the sheet; both return at once.
 void page_show_error_box(const char* title, const char* message);
 void page_show_input_box(int request, const char* caption, const char* prompt, const char* text);
+// The window's description (brindale_inspect) handed to the page.
+void page_leave_inspection(const char* json);
 // Whether a box is open over the sheet.
 int page_box_open();
 // The open box as JSON ({"title", "text", "edit"}) into the buffer; returns its whole length
@@ -105,8 +107,6 @@ int page_chosen_copy_name(char* buffer, int size);
 
 // --- the page tells the program (exported) -------------------------------------- exports ---
 
-// The page is ready for the sheet: the program makes its window.
-void brindale_start();
 // A key went down in `element`: its code (base/key_codes.h), the character it makes (0 for
 // none) and the modifiers (1 Shift, 2 Alt, 4 Control). Returns 1 when the page must not act
 // on the key itself.
@@ -133,8 +133,8 @@ void brindale_sheet_not_stored(int begun);
 int brindale_save_copy();
 int brindale_check_copy();
 int brindale_open_copy();
-// The window's description for the page's tests: a JSON text, valid until the next call.
-const char* brindale_inspect();
+// The window's description for the page's tests, left as JSON in Module.brindaleInspection.
+void brindale_inspect();
 
 // ------------------------------------------------------------------------------ end exports ---
 }

@@ -18,7 +18,7 @@ addToLibrary({
     composing: null,
     heldDown: -1,
     lastPointer: 'mouse',
-    toPaint: new Set(),
+    toPaint: null,
     soon: 0,
 
     keyCodes: {
@@ -358,6 +358,8 @@ addToLibrary({
 
   page_request_paint__deps: ['$brindalePage'],
   page_request_paint: (id) => {
+    if (!brindalePage.toPaint)
+      brindalePage.toPaint = new Set();
     if (brindalePage.toPaint.size === 0)
       queueMicrotask(() => {
         const ids = [...brindalePage.toPaint];
@@ -415,9 +417,16 @@ addToLibrary({
   page_caption_size: (face, pixelHeight, bold, caption) => {
     const c = brindalePage.measure || (brindalePage.measure = document.createElement('canvas').getContext('2d'));
     c.font = brindalePage.font(face, pixelHeight, bold);
+    // Kerned, and rounded up to whole pixels, as the desktop lays a caption out.
+    c.fontKerning = 'normal';
     const m = c.measureText(brindalePage.text(caption));
-    const height = Math.ceil(m.fontBoundingBoxAscent || pixelHeight) + Math.ceil(m.fontBoundingBoxDescent || 0);
-    return (Math.ceil(m.width) << 16) | height;
+    // A line is as high as the desktop makes it: the face's ascent and descent together
+    // (Liberation Sans: 1854 and 434 of 2048 units), rounded up to whole pixels.
+    const height = Math.ceil(pixelHeight * (1854 + 434) / 2048);
+    // The box holds the ink that reaches left of the first character's place (an
+    // underscore's), in whole pixels, as well.
+    const left = Math.ceil(Math.max(0, m.actualBoundingBoxLeft || 0));
+    return ((left + Math.ceil(m.width)) << 16) | height;
   },
 
   page_set_picture__deps: ['$brindalePage'],
@@ -436,11 +445,6 @@ addToLibrary({
     const s = document.getElementById('sheet').style;
     s.width = width + 'px';
     s.height = height + 'px';
-  },
-
-  page_set_form_colors__deps: ['$brindalePage'],
-  page_set_form_colors: (background) => {
-    document.getElementById('sheet').style.backgroundColor = brindalePage.color(background);
   },
 
   page_show_form: () => { document.getElementById('sheet').hidden = false; },
@@ -527,6 +531,9 @@ addToLibrary({
     input.focus();
     input.select();
   },
+
+  page_leave_inspection__deps: ['$UTF8ToString'],
+  page_leave_inspection: (json) => { Module.brindaleInspection = UTF8ToString(json); },
 
   page_box_open: () => (document.querySelector('dialog.box[open]') ? 1 : 0),
 
