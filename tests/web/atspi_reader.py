@@ -22,7 +22,8 @@ A node is {"id", "parent", "role", "name", "description", "text", "states", "act
 role as AT-SPI names it ("entry", "push button"), the states by their AT-SPI names ("editable",
 "read-only", "focused"), the text that the node's text interface holds of its own (the
 characters that stand for its children left out), the names of its actions. Ids stay the same
-for the same object. The buses, and everything they started, end with this process: at the end of its input.
+for the same object. The buses, and everything they started, end with this process, at the end
+of its input.
 """
 
 import json
