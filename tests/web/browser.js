@@ -11,6 +11,7 @@
 
 const { execFileSync } = require('node:child_process');
 const path = require('node:path');
+const { AccessibilityBus, readers, screenReaderOf } = require('./screen_reader');
 
 const engines = ['chromium', 'firefox', 'webkit'];
 const driverOf = (engine) => {
@@ -343,18 +344,22 @@ class Page {
     await this.key('Control+v');
   }
 
-  // The page as the browser hands it to a screen reader: every node that is not ignored, with
-  // its role, name, description, value and states, and the page's element behind it.
-  async accessibilityTree() { return this.driver.accessibilityTree(); }
+  // The page as a screen reader meets it, read where one reads it in this engine: the same
+  // shape in every engine (screen_reader.js). The browser must be started with `screenReader`.
+  screenReader() {
+    if (!this.reader)
+      this.reader = screenReaderOf(this.browser.engine, this, this.browser.bus);
+    return this.reader;
+  }
 
-  // A screen reader moves the page's focus to a node, or activates it.
-  async focusAccessibleNode(node) {
-    await this.driver.focusAccessibleNode(node);
+  // A screen reader moves the page's focus to a node of its tree, or does what the node offers.
+  async screenReaderFocus(node) {
+    await this.screenReader().focus(node);
     await this.idle();
   }
 
-  async pressAccessibleNode(node) {
-    await this.driver.pressAccessibleNode(node);
+  async screenReaderPress(node) {
+    await this.screenReader().press(node);
     await this.idle();
   }
 
@@ -437,13 +442,23 @@ class Page {
 class Browser {
   // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
   // page is a phone's, where the engine can be one; `without` names what the browser is started
-  // without: 'webgl'.
-  static async start(engine, profile, address, { phone: asPhone = false, without = [] } = {}) {
+  // without: 'webgl'; `screenReader`: a screen reader reads its pages (Page.screenReader), on an
+  // accessibility bus of the browser's own where the engine publishes its tree on one.
+  static async start(engine, profile, address, { phone: asPhone = false, without = [], screenReader = false } = {}) {
     const b = new Browser();
     b.engine = engine;
     b.address = address;
     b.pages = [];
-    b.driver = await driverOf(engine).launch(profile, { phone: asPhone ? phone : null, without });
+    if (screenReader && readers[engine] === 'atspi')
+      b.bus = await AccessibilityBus.start();
+    try {
+      b.driver = await driverOf(engine).launch(profile,
+        { phone: asPhone ? phone : null, without, accessibility: b.bus && b.bus.env });
+    } catch (error) {
+      if (b.bus)
+        await b.bus.stop();
+      throw error;
+    }
     return b;
   }
 
@@ -494,6 +509,8 @@ class Browser {
   async kill() {
     await this.driver.kill();
     this.killed = true;
+    if (this.bus)
+      await this.bus.stop();
     await sleep(300);
   }
 
@@ -513,7 +530,12 @@ class Browser {
       for (const page of this.pages.filter((p) => !p.driver.closed))
         await page.check();
     } finally {
-      await this.driver.close();
+      try {
+        await this.driver.close();
+      } finally {
+        if (this.bus)
+          await this.bus.stop();
+      }
     }
   }
 

@@ -21,6 +21,7 @@ const path = require('node:path');
 const { Browser, engines } = require('./browser');
 const { Copies, Desktop } = require('./copies');
 const { PageServer } = require('./page_server');
+const { words } = require('./screen_reader');
 
 const [pageFolder, desktopSheetFile, examplesFile, artifactsRoot, ...only] = process.argv.slice(2);
 const desktopSheet = JSON.parse(fs.readFileSync(desktopSheetFile, 'utf8'));
@@ -36,7 +37,6 @@ const cannot = {
     offline: 'WebKitWebDriver has no switch for the network',
     pdf: 'WebKitWebDriver has no print command',
     restart: 'MiniBrowser, driven, keeps websites\' storage in memory only: a browser started anew has none',
-    accessibility: 'WebKitWebDriver reads no accessibility tree',
     'accessible names': 'classic WebDriver finds no element by its accessible name and role, and reads no ' +
       'accessibility tree',
     compose: 'WebKitWebDriver drives no input method',
@@ -47,9 +47,10 @@ const cannot = {
   firefox: {
     'mobile viewport': 'Firefox lays a page out at its window\'s width: with dom.meta-viewport.enabled, BiDi\'s ' +
       'setViewport hangs, and BiDi has no page zoom',
-    accessibility: 'WebDriver BiDi in Firefox 153 reads no accessibility tree: it only finds nodes in it by role ' +
-      'and name',
     compose: 'WebDriver BiDi drives no input method',
+  },
+  chromium: {
+    announcements: 'the DevTools protocol reports no accessibility events',
   },
 };
 
@@ -57,6 +58,7 @@ let engine;
 let server;
 let artifacts;
 let notes;
+let expectedFailures;
 const lacks = (what) => (cannot[engine] || {})[what];
 // A check this engine skips, or does another way: `instead`, if given, says how.
 const note = (check, what, instead) => {
@@ -226,105 +228,223 @@ test('a row is named by a click on its underscores and by F2 in its fields', asy
 
 // ---- a screen reader ------------------------------------------------------------------------
 
+// A screen reader's tree is read where one reads it in each engine: Chromium's through the
+// DevTools protocol, Firefox's and WebKit's on an accessibility bus of the test's own (AT-SPI),
+// as a screen reader on Linux reads them (screen_reader.js). The checks are the same in every
+// engine, and for any page.
+//
+// What today's page does not yet give a screen reader, by engine, and why. Each such check runs
+// all the same and is expected to fail, and the output says so with the reason; one that passes
+// fails the test, so that it is taken out of here and holds from then on.
+const errorBoxOutside = 'Qt\'s mirror gives the error box\'s role, name and message to the sheet window\'s ' +
+  'container, which it moves into the box\'s own: the focus, on OK, is outside that alert, its message beside it, ' +
+  'and the whole sheet is read as part of the alert';
+const notYet = {
+  chromium: { 'the error box is read as it opens': errorBoxOutside },
+  firefox: { 'the error box is read as it opens': errorBoxOutside },
+  webkit: {
+    'the error box is read as it opens': errorBoxOutside,
+    'every control is described as on the desktop': 'WebKitGTK 2.50 publishes no aria-description over AT-SPI, ' +
+      'which Qt\'s mirror describes each control by (an element named by aria-describedby is published)',
+  },
+};
+
+// A screen reader's check, which throws where the page fails it.
+async function readerCheck(what, body) {
+  const reason = (notYet[engine] || {})[what];
+  if (!reason) {
+    await body();
+    return;
+  }
+  try {
+    await body();
+  } catch (error) {
+    expectedFailures.push(`${what}: ${reason} (${error.message.split('\n')[0]})`);
+    return;
+  }
+  throw new Error(`"${what}" now passes in ${engine}: take it out of notYet`);
+}
+
+// Fails with the first few of a check's faults, if there are any.
+const noFaults = (faults, what) => assert.ok(faults.length === 0,
+  `${what}: ${faults.length} faults: ${faults.slice(0, 4).join('; ')}${faults.length > 4 ? '; ...' : ''}`);
+
+// The tree once `ok` holds of it, or after 10 s as it then is: a browser publishes a change a
+// moment after the page makes it.
+async function readUntil(reader, ok) {
+  const end = Date.now() + 10000;
+  for (;;) {
+    const tree = await reader.read();
+    if (ok(tree) || Date.now() > end)
+      return tree;
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+}
+
+const focusedIn = (tree) => tree.filter((n) => n.focused && n.role !== 'document');
+const isWithin = (tree, node, box) => {
+  for (let p = node; p; p = tree.find((x) => x.id === p.parent)) {
+    if (p.id === box.id)
+      return true;
+  }
+  return false;
+};
+// A box open on the page, by its title: a dialog, or an alert where the engine tells one apart.
+const boxNamed = (tree, title) => tree.find((n) => (n.role === 'dialog' || n.role === 'alert') && n.name === title);
+
+const statesOf = (n) => `${n.role}${n.editable ? ', editable' : ''}${n.readonly ? ', read-only' : ''}` +
+  `${n.focusable ? ', focusable' : ''}, "${n.value === undefined ? '' : n.value}"`;
+
 test('a screen reader meets every control by its desktop name, and works the sheet through them', async () => {
-  if (lacks('accessibility'))
-    skipTest('accessibility');
   await withProfile(async (start) => {
-    const page = await (await start()).open();
-    const tree = await page.accessibilityTree();
+    const page = await (await start({ screenReader: true })).open();
+    const reader = page.screenReader();
+    let tree = await reader.read();
     // The controls a screen reader moves between; text is read where it stands.
     const named = (name, roles = ['textbox', 'button']) => tree.filter((n) => n.name === name && roles.includes(n.role));
+
+    const faults = { names: [], captions: [], buttons: [], inputs: [], results: [], notes: [], descriptions: [] };
     for (const d of desktopSheet.controls) {
       const a = d.accessible;
       if (!d.visible || !a.name)
         continue;
       const what = `${d.name} "${a.name}"`;
       if (d.name.startsWith('Label') && !a.pressable) {
-        // Text is read with its runs of blanks as one.
-        const words = a.name.replace(/\s+/g, ' ').trim();
-        assert.ok(named(words, ['StaticText']).length >= 1, `${what} is read as text`);
+        if (!tree.some((n) => n.text === words(a.name)))
+          faults.captions.push(what);
         continue;
       }
       const found = named(a.name);
-      assert.equal(found.length, 1, `${what}: one control of that name (found ${found.length})`);
+      if (found.length !== 1) {
+        faults.names.push(`${what}: ${found.length} controls of that name`);
+        continue;
+      }
       const [n] = found;
       if (a.pressable) {
-        assert.equal(n.role, 'button', `${what} does what a click does`);
+        // Where the tree says what a node offers, the button offers what a screen reader does to it.
+        if (n.role !== 'button' || (n.actions !== undefined && n.actions.filter(Boolean).length === 0))
+          faults.buttons.push(`${what}: ${n.role}, actions ${n.actions}`);
         continue;
       }
       if (d.name.startsWith('Memo')) {
-        assert.equal(n.readonly, true, `${what} is read-only`);
+        if (!n.readonly || n.editable)
+          faults.notes.push(`${what}: ${statesOf(n)}`);
         continue;
       }
-      assert.equal(n.role, 'textbox', what);
-      assert.equal(n.description, a.description, what);
+      if (n.description !== a.description)
+        faults.descriptions.push(`${what}: "${n.description}"`);
+      const readsItsFigure = n.role === 'textbox' && (n.value || '') === d.text;
       if (a.readOnly) {
-        assert.equal(n.readonly, true, `${what} is read-only`);
-        assert.equal(n.focusable, false, `${what} takes no focus`);
-        assert.equal(n.editable, undefined, `${what} is never editable`);
-      } else {
-        assert.equal(n.readonly, false, what);
-        assert.equal(n.focusable, true, what);
+        if (!readsItsFigure || !n.readonly || n.editable || n.focusable)
+          faults.results.push(`${what}: ${statesOf(n)}`);
+      } else if (!readsItsFigure || n.readonly || !n.editable || !n.focusable) {
+        faults.inputs.push(`${what}: ${statesOf(n)}`);
       }
-      assert.equal(n.value || '', d.text, `${what} reads its figure`);
     }
-    const focused = () => page.accessibilityTree().then((t) => t.filter((n) => n.focused && n.role !== 'RootWebArea'));
-    assert.deepEqual((await focused()).map((n) => n.name), ['Daily DM Intake at, % of Body Weight']);
+    await readerCheck('every control is found by its desktop name, once', () => noFaults(faults.names, 'names'));
+    await readerCheck('captions are read as text', () => noFaults(faults.captions, 'captions'));
+    await readerCheck('the row underscores and the heading that recalculates are buttons with an action',
+      () => noFaults(faults.buttons, 'buttons'));
+    await readerCheck('inputs are editable text boxes that take the focus, with their figure',
+      () => noFaults(faults.inputs, 'inputs'));
+    await readerCheck('results are read-only text boxes that take no focus, with their figure',
+      () => noFaults(faults.results, 'results'));
+    await readerCheck('the note boxes are read-only', () => noFaults(faults.notes, 'note boxes'));
+    await readerCheck('every control is described as on the desktop', () => noFaults(faults.descriptions, 'descriptions'));
+
+    // What a screen reader heard last, where the engine's tree is read with its announcements.
+    const heardLast = async (what) => {
+      const heard = await reader.announced();
+      if (heard === undefined) {
+        note(`${what} announced`, 'announcements', 'the focused node is read instead');
+        return undefined;
+      }
+      assert.ok(heard.length > 0, `${what}: no focus announced`);
+      return heard[heard.length - 1];
+    };
+    await readerCheck('the focus is in Intake at the start', async () => {
+      assert.deepEqual(focusedIn(tree).map((n) => n.name), ['Daily DM Intake at, % of Body Weight']);
+      const last = await heardLast('the focus at the start');
+      if (last)
+        assert.equal(last.name, 'Daily DM Intake at, % of Body Weight', 'the focus announced last');
+    });
 
     // Typing goes into the field the screen reader has moved to, through the field's keys.
-    const days = named('Estimated Feeding Season, days')[0];
-    await page.focusAccessibleNode(days);
-    assert.equal(control(await page.inspect(), 'Days').focused, true, 'the sheet follows the page\'s focus');
+    await page.screenReaderFocus(named('Estimated Feeding Season, days')[0]);
+    assert.equal(control(await page.inspect(), 'Days').focused, true, 'the sheet follows the screen reader\'s focus');
     await page.key('Home');
     await page.key('Shift+End');
     await page.typeKeys('2x00');
     await page.key('Tab');
-    let sheet = await page.inspect();
-    assert.equal(control(sheet, 'Days').text, '200');
-    assert.deepEqual((await focused()).map((n) => n.name), ['Current Head On-Hand, row 1, Head'],
-      'Tab moves the page\'s focus with the sheet\'s');
-    const [a1] = named('Current Head On-Hand, row 1, Head');
-    assert.equal(a1.value, '0');
+    assert.equal(control(await page.inspect(), 'Days').text, '200');
+    tree = await readUntil(reader, (t) => focusedIn(t).some((n) => n.name === 'Current Head On-Hand, row 1, Head'));
+    await readerCheck('Tab moves the screen reader\'s focus with the sheet\'s, and a figure typed is read', async () => {
+      assert.deepEqual(focusedIn(tree).map((n) => n.name), ['Current Head On-Hand, row 1, Head']);
+      assert.equal(named('Estimated Feeding Season, days')[0].value, '200');
+    });
 
-    // A row's underscores do what a click does: the name box opens, and is read as it opens.
-    await page.pressAccessibleNode(named('Current Head On-Hand, row 1 name: none')[0]);
-    assert.equal((await page.inspect()).box.title, 'Customized Input Box');
-    let now = await page.accessibilityTree();
-    const dialog = now.find((n) => n.role === 'dialog');
-    assert.ok(dialog, 'the name box is a dialog');
-    assert.equal(dialog.name, 'Customized Input Box');
-    const inDialog = (n) => {
-      for (let p = n; p; p = now.find((x) => x.id === p.parent))
-        if (p === dialog)
-          return true;
-      return false;
-    };
-    assert.ok(now.filter((n) => n.focused && n.role !== 'RootWebArea').some(inDialog), 'the focus is in the name box');
+    // A row's underscores do what a click does, through the screen reader's own action: the
+    // name box opens, and is read as it opens.
+    await reader.announced();
+    await page.screenReaderPress(named('Current Head On-Hand, row 1 name: none')[0]);
+    assert.equal((await page.inspect()).box.title, 'Customized Input Box', 'the press opens the name box');
+    tree = await readUntil(reader, (t) => {
+      const box = boxNamed(t, 'Customized Input Box');
+      return box && focusedIn(t).some((n) => isWithin(t, n, box));
+    });
+    await readerCheck('the name box is read as a dialog as it opens, with the focus in it', async () => {
+      const box = boxNamed(tree, 'Customized Input Box');
+      assert.ok(box, 'a dialog named Customized Input Box');
+      const focused = focusedIn(tree);
+      assert.ok(focused.length === 1 && isWithin(tree, focused[0], box),
+        `the focus is in the box (on ${focused.map((n) => `${n.role} "${n.name}"`).join(', ')})`);
+      assert.equal(focused[0].role, 'textbox');
+      const last = await heardLast('the name box');
+      if (last)
+        assert.ok(isWithin(tree, last, box), `the focus announced last is in the box (${last.role} "${last.name}")`);
+    });
     await page.typeKeys('Heifers');
     await page.key('Enter');
-    sheet = await page.inspect();
-    assert.equal(control(sheet, 'Label3').text, 'Heifers');
-    now = await page.accessibilityTree();
-    const nowNamed = (name, role) => now.filter((n) => n.name === name && n.role === role);
-    assert.equal(nowNamed('Current Head On-Hand, row 1 name: Heifers', 'button').length, 1);
-    assert.equal(nowNamed('Current Head On-Hand, row 1 (Heifers), Head', 'textbox').length, 1,
-      'the row\'s fields carry its new name');
+    assert.equal(control(await page.inspect(), 'Label3').text, 'Heifers');
+    tree = await readUntil(reader, (t) => t.some((n) => n.name === 'Current Head On-Hand, row 1 (Heifers), Head'));
+    await readerCheck('the row\'s underscores and fields carry its new name', () => {
+      assert.equal(named('Current Head On-Hand, row 1 name: Heifers', ['button']).length, 1);
+      for (const column of ['Head', 'Avg. Weight', 'Lbs. DM/ Head/day', 'Tons Total DM Req\'d'])
+        assert.equal(named(`Current Head On-Hand, row 1 (Heifers), ${column}`, ['textbox']).length, 1, column);
+    });
 
-    // The error box is read as it opens: its title and its message.
+    // The error box is read as it opens: its title and its message, the focus in it.
     await page.typeInto('a1', '1E300');
+    await reader.announced();
     await page.typeInto('a2', '1E30', { leave: false });
-    now = await page.accessibilityTree();
-    const alert = now.find((n) => n.role === 'alertdialog');
-    assert.ok(alert, 'the error box is an alert');
-    assert.equal(alert.name, 'brindale');
-    assert.equal(alert.description, 'Floating point overflow.');
+    assert.deepEqual((await page.inspect()).box, { title: 'brindale', text: 'Floating point overflow.' });
+    tree = await readUntil(reader, (t) => {
+      const box = boxNamed(t, 'brindale');
+      return box && focusedIn(t).some((n) => isWithin(t, n, box));
+    });
+    await readerCheck('the error box is read as it opens', async () => {
+      const box = boxNamed(tree, 'brindale');
+      assert.ok(box, 'a dialog named brindale');
+      const message = 'Floating point overflow.';
+      assert.ok(box.description === message || tree.some((n) => n.text === message && isWithin(tree, n, box)),
+        `the message is read with the box (described "${box.description}")`);
+      const focused = focusedIn(tree);
+      assert.ok(focused.length === 1 && isWithin(tree, focused[0], box),
+        `the focus is in the box (on ${focused.map((n) => `${n.role} "${n.name}"`).join(', ')})`);
+      assert.ok(!named('Daily DM Intake at, % of Body Weight').some((n) => isWithin(tree, n, box)),
+        'the sheet is not read as part of the box');
+      const last = await heardLast('the error box');
+      if (last)
+        assert.ok(isWithin(tree, last, box), `the focus announced last is in the box (${last.role} "${last.name}")`);
+    });
     await page.key('Enter');
+    assert.equal((await page.inspect()).box, undefined, 'OK closes the box');
   });
 });
 
 test('the first Tab into the page reaches the sheet\'s fields', async () => {
   await withProfile(async (start) => {
-    const page = await (await start()).open();
+    const page = await (await start({ screenReader: true })).open();
     // The page's focus outside the page, as when the address bar has it.
     await page.evaluate(() => {
       let e = document.activeElement;
@@ -333,20 +453,12 @@ test('the first Tab into the page reaches the sheet\'s fields', async () => {
       e.blur();
     });
     await page.key('Tab');
-    let name;
-    if (lacks('accessibility')) {
-      note('the focused node of the accessibility tree', 'accessibility', 'the focused element\'s own label is read');
-      const e = await page.focusedElement();
-      assert.equal(e && e.tag, 'INPUT', 'a field takes the first Tab');
-      name = e.label;
-    } else {
-      const focused = (await page.accessibilityTree()).filter((n) => n.focused && n.role !== 'RootWebArea');
-      assert.equal(focused.length, 1);
-      assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
-      name = focused[0].name;
-    }
-    const field = desktopSheet.controls.find((c) => c.accessible.name === name);
-    assert.ok(field, `the focus in a field of the sheet's (it is in "${name}")`);
+    const tree = await readUntil(page.screenReader(), (t) => focusedIn(t).some((n) => n.role === 'textbox'));
+    const focused = focusedIn(tree);
+    assert.equal(focused.length, 1, `one node has the focus (${focused.map((n) => n.name).join(', ')})`);
+    assert.equal(focused[0].role, 'textbox', `a field takes the first Tab (${focused[0].name})`);
+    const field = desktopSheet.controls.find((c) => c.accessible.name === focused[0].name);
+    assert.ok(field, `the focus in a field of the sheet's (it is in "${focused[0].name}")`);
     assert.equal(control(await page.inspect(), field.name).focused, true, 'and the sheet agrees');
   });
 });
@@ -941,6 +1053,7 @@ test('beside the copy buttons, a line says when the browser may clear the sheet,
       // Each test meets the page as first built, on a server of its own.
       server = await PageServer.start(pageFolder, { prelude: Browser.pagePrelude(engine) });
       notes = [];
+      expectedFailures = [];
       const started = Date.now();
       try {
         await t.body();
@@ -957,6 +1070,8 @@ test('beside the copy buttons, a line says when the browser may clear the sheet,
       }
       for (const n of notes)
         console.log(`      not in ${engine}: ${n}`);
+      for (const f of expectedFailures)
+        console.log(`      fails in ${engine} on today's page, as expected: ${f}`);
     }
     const seconds = Math.round((Date.now() - engineStarted) / 1000);
     console.log(`${engine}: ${failed ? `${failed} failed` : 'all passed'} (${seconds} s)`);

@@ -1,10 +1,12 @@
-// Firefox ESR, headless, through WebDriver BiDi, with a profile of its own.
+// Firefox ESR, headless, through WebDriver BiDi, with a profile of its own; in an X server of its
+// own where a screen reader is to read it.
 'use strict';
 
 const fs = require('node:fs');
 const path = require('node:path');
 const puppeteer = require('puppeteer-core');
 const { PuppeteerPage, PuppeteerBrowser } = require('./puppeteer_page');
+const { startX, stopX } = require('./x_server');
 
 // Nothing fetched in the background: no network beyond this machine. Puppeteer's own
 // preferences already turn off updates, safe browsing and the start pages.
@@ -62,16 +64,48 @@ class FirefoxPage extends PuppeteerPage {
 }
 
 class Firefox extends PuppeteerBrowser {
-  static async launch(profile, { phone, without }) {
+  // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
+  // its tree on (screen_reader.js). Headless, Firefox publishes none: it then draws its window
+  // in an X server of its own, with accessibility turned on as a desktop's screen reader has it.
+  static async launch(profile, { phone, without, accessibility }) {
     const more = {};
     if (without.includes('webgl'))
       more['webgl.disabled'] = true;
-    const launched = await puppeteer.launch({
-      browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: true, userDataDir: profile,
-      extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more },
-      env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' },
-    });
-    return new Firefox(launched, profile, phone);
+    const env = { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' };
+    let x = null;
+    if (accessibility) {
+      x = await startX();
+      Object.assign(env, accessibility, { DISPLAY: x.display, GDK_BACKEND: 'x11', GNOME_ACCESSIBILITY: '1' });
+    }
+    let launched;
+    try {
+      launched = await puppeteer.launch({
+        browser: 'firefox', executablePath: '/usr/bin/firefox-esr', headless: !accessibility, userDataDir: profile,
+        extraPrefsFirefox: { ...quiet, ...(phone ? touch : {}), ...more }, env,
+      });
+    } catch (error) {
+      if (x)
+        await stopX(x);
+      throw error;
+    }
+    const b = new Firefox(launched, profile, phone);
+    b.x = x;
+    return b;
+  }
+
+  async kill() {
+    await super.kill();
+    if (this.x)
+      await stopX(this.x);
+  }
+
+  async close() {
+    try {
+      await super.close();
+    } finally {
+      if (this.x)
+        await stopX(this.x);
+    }
   }
 
   // Downloads allowed into the profile's folder (BiDi's browser.setDownloadBehavior), the end of

@@ -8,7 +8,9 @@
 // reading of the accessibility tree or a search in it by name, an answer to a file chooser the
 // page opened (the automation dismisses it at once), and a sheet kept across browser starts
 // (driven, MiniBrowser keeps websites' storage in memory only). What the tests ask of these throws
-// here; the tests say what they do instead (browser_test.js).
+// here; the tests say what they do instead (browser_test.js). The accessibility tree is read
+// where a screen reader reads it, on an accessibility bus the browser is started on
+// (screen_reader.js).
 'use strict';
 
 const { spawn } = require('node:child_process');
@@ -16,6 +18,7 @@ const fs = require('node:fs');
 const net = require('node:net');
 const path = require('node:path');
 const { selectText } = require('./selected_text');
+const { startX } = require('./x_server');
 
 const miniBrowser = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -85,24 +88,6 @@ function childrenOf(pid) {
     }
   }
   return found;
-}
-
-// An X server on the first free display, which it reports itself.
-async function startX() {
-  const x = started(spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1600x1200x24', '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] }));
-  let errors = '';
-  x.stderr.on('data', (chunk) => { errors += chunk; });
-  const display = await new Promise((resolve, reject) => {
-    let out = '';
-    x.stdio[3].on('data', (chunk) => {
-      out += chunk;
-      if (out.includes('\n'))
-        resolve(`:${out.trim()}`);
-    });
-    x.on('exit', (code) => reject(new Error(`Xvfb ended (${code}): ${errors.trim()}`)));
-  });
-  return { process: x, display };
 }
 
 class WebKitPage {
@@ -315,14 +300,16 @@ const started = (p) => {
 };
 
 class WebKit {
-  static async launch(profile, { phone, without }) {
+  // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
+  // its tree on (screen_reader.js); without one, it publishes none.
+  static async launch(profile, { phone, without, accessibility }) {
     if (phone)
       throw new Error('MiniBrowser is no phone: no touch, and no window as narrow as one');
     const b = new WebKit();
     b.pages = [];
     b.x = await startX();
     try {
-      await b.startBrowser(profile, without);
+      await b.startBrowser(profile, without, accessibility);
       await b.startDriver();
       await b.newSession();
     } catch (error) {
@@ -335,7 +322,7 @@ class WebKit {
   // MiniBrowser is started here, and the driver connects to it, rather than the driver starting
   // it: a page's process that ends takes the driver's session with it, and a new session then
   // finds the browser, and the storage it keeps in memory, as it was.
-  async startBrowser(profile, without) {
+  async startBrowser(profile, without, accessibility) {
     this.inspectorPort = await freePort();
     // Downloads go to the folder of the user's downloads, which is the profile's: named in its
     // settings, and made, since one that does not exist fails them.
@@ -350,6 +337,11 @@ class WebKit {
       XDG_DATA_HOME: path.join(profile, 'data'),
       WEBKIT_INSPECTOR_SERVER: `127.0.0.1:${this.inspectorPort}`,
     };
+    if (accessibility) {
+      // The web process publishes the page on the bus once a reader there asks for it.
+      Object.assign(this.env, accessibility);
+      delete this.env.NO_AT_BRIDGE;
+    }
     const args = ['--automation'];
     if (without.includes('webgl'))
       args.push('--enable-webgl=false');
