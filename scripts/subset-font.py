@@ -3,6 +3,11 @@
 desktop draws the sheet in, cut down to the characters the page can show and written as WOFF2.
 
 Usage: subset-font.py [--hinting] [--list] OUTDIR
+       subset-font.py --metrics FILE
+
+With --metrics, writes instead the faces' advances, left bearings and kerning for the same
+characters as C++ (toolkit/web/face_metrics.cpp): the page lays a caption out from them exactly
+as the desktop does, whatever the browser's own measuring.
 
 Writes OUTDIR/LiberationSans-Regular.woff2 and OUTDIR/LiberationSans-Bold.woff2 and prints
 their sizes and what each holds.
@@ -151,17 +156,101 @@ def write_face(face, chars, out, hinting):
     return target, len(font.getBestCmap()), missing
 
 
+def kerning(font, glyphs):
+    """The kern feature's pair adjustments between the given glyphs, in font units."""
+    pairs = {}
+    gpos = font["GPOS"].table
+    lookups = set()
+    for record in gpos.FeatureList.FeatureRecord:
+        if record.FeatureTag == "kern":
+            lookups.update(record.Feature.LookupListIndex)
+    wanted = set(glyphs)
+    for index in sorted(lookups):
+        lookup = gpos.LookupList.Lookup[index]
+        for table in lookup.SubTable:
+            if lookup.LookupType == 9:
+                table = table.ExtSubTable
+            if table.Format == 1:
+                for i, first in enumerate(table.Coverage.glyphs):
+                    if first not in wanted:
+                        continue
+                    for record in table.PairSet[i].PairValueRecord:
+                        x = getattr(record.Value1, "XAdvance", 0) if record.Value1 else 0
+                        if x and record.SecondGlyph in wanted:
+                            pairs.setdefault((first, record.SecondGlyph), x)
+            elif table.Format == 2:
+                first_classes = table.ClassDef1.classDefs
+                second_classes = table.ClassDef2.classDefs
+                for first in table.Coverage.glyphs:
+                    if first not in wanted:
+                        continue
+                    row = table.Class1Record[first_classes.get(first, 0)]
+                    for second in wanted:
+                        value = row.Class2Record[second_classes.get(second, 0)].Value1
+                        x = getattr(value, "XAdvance", 0) if value else 0
+                        if x:
+                            pairs.setdefault((first, second), x)
+    return pairs
+
+
+def write_metrics(path, faces):
+    """Each face's metrics for its characters, as the C++ of toolkit/web/face_metrics.cpp."""
+    out = ["// The sheet's faces as the page lays captions out: for each character Liberation Sans has",
+           "// of those the page can show, its advance and left bearing, and the kerning between",
+           "// them, in units of 2048 to the em. Made by scripts/subset-font.py --metrics from",
+           "// Debian 12's fonts-liberation, the files the desktop draws the sheet in; the test",
+           "// scripts.face_metrics fails when they no longer agree.",
+           '#include "toolkit/web/face_metrics.h"', "", "namespace toolkit::web {", "", "namespace {", ""]
+    for face, chars in faces:
+        font = TTFont(FACES.format(face))
+        cmap = font.getBestCmap()
+        hmtx = font["hmtx"]
+        mapped = sorted(ord(c) for c in chars if ord(c) in cmap)
+        out.append(f"const FaceMetrics::Glyph k{face}Glyphs[] = {{")
+        for code in mapped:
+            advance, lsb = hmtx[cmap[code]]
+            out.append(f"    {{0x{code:04X}, {advance}, {lsb}}},")
+        out.append("};")
+        glyph_code = {cmap[code]: code for code in mapped}
+        pairs = kerning(font, list(glyph_code))
+        rows = sorted((glyph_code[a], glyph_code[b], v) for (a, b), v in pairs.items())
+        out.append(f"const FaceMetrics::Kern k{face}Kerning[] = {{")
+        for a, b, v in rows:
+            out.append(f"    {{0x{a:04X}, 0x{b:04X}, {v}}},")
+        out.append("};")
+        out.append("")
+    out.append("} // namespace")
+    out.append("")
+    for face, _ in faces:
+        name = "regularFace" if face == "Regular" else "boldFace"
+        out.append(f"const FaceMetrics& {name}()")
+        out.append("{")
+        out.append(f"    static const FaceMetrics metrics{{k{face}Glyphs, k{face}Kerning}};")
+        out.append("    return metrics;")
+        out.append("}")
+        out.append("")
+    out.append("} // namespace toolkit::web")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--hinting", action="store_true", help="keep the fonts' hinting programs")
     parser.add_argument("--list", action="store_true", help="print each face's characters")
-    parser.add_argument("out")
+    parser.add_argument("--metrics", metavar="FILE", help="write the faces' metrics as C++ to FILE instead")
+    parser.add_argument("out", nargs="?")
     args = parser.parse_args()
-    os.makedirs(args.out, exist_ok=True)
 
     table = layout_table_text.read()
     regular = windows_1252() | sheet_texts(table) | program_texts()
     bold = bold_texts(table)
+    if args.metrics:
+        write_metrics(args.metrics, (("Regular", regular), ("Bold", bold)))
+        return
+    if not args.out:
+        parser.error("name the folder for the fonts")
+    os.makedirs(args.out, exist_ok=True)
     for face, chars in (("Regular", regular), ("Bold", bold)):
         target, mapped, missing = write_face(face, chars, args.out, args.hinting)
         print(f"{target}: {os.path.getsize(target)} bytes, {mapped} characters"

@@ -30,7 +30,7 @@ esac
 cache=${BRINDALE_CACHE:-$HOME/.cache/brindale}
 qt_version=6.8.2
 qt_prefix=$cache/qt-$qt_version-wasm
-gtest_prefix=$cache/googletest-wasm
+gtest_prefix=$cache/googletest-wasm-eh
 jobs=${BRINDALE_JOBS:-$(nproc)}
 page=$root/build-web
 build=$root/build-web-program
@@ -174,16 +174,17 @@ build_qt() {
 # GoogleTest for the Qt-free tests, from the source Debian 13 ships in googletest, built with
 # the exceptions the tests are built with (cmake/emscripten.cmake).
 build_gtest() {
-  local flags="-sDISABLE_EXCEPTION_CATCHING=0 $(debian13_stamp)"
+  local exceptions=-fwasm-exceptions
+  local flags="$exceptions $(debian13_stamp)"
   if [[ -f $gtest_prefix/gtest-ready && $(cat "$gtest_prefix/gtest-ready") == "$flags" ]]; then
     return
   fi
-  rm -rf "$gtest_prefix" "$cache/googletest-wasm-build"
-  in_debian13 cmake -S /usr/src/googletest -B "$cache/googletest-wasm-build" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-sDISABLE_EXCEPTION_CATCHING=0 \
+  rm -rf "$gtest_prefix" "$cache/googletest-wasm-eh-build"
+  in_debian13 cmake -S /usr/src/googletest -B "$cache/googletest-wasm-eh-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$exceptions" -DCMAKE_EXE_LINKER_FLAGS="$exceptions" \
     -DCMAKE_INSTALL_PREFIX="$gtest_prefix" -DBUILD_GMOCK=OFF -Dgtest_disable_pthreads=ON >/dev/null
-  in_debian13 cmake --build "$cache/googletest-wasm-build" --parallel "$jobs" >/dev/null
-  in_debian13 cmake --install "$cache/googletest-wasm-build" >/dev/null
+  in_debian13 cmake --build "$cache/googletest-wasm-eh-build" --parallel "$jobs" >/dev/null
+  in_debian13 cmake --install "$cache/googletest-wasm-eh-build" >/dev/null
   echo "$flags" >"$gtest_prefix/gtest-ready"
 }
 

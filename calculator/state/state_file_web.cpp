@@ -5,7 +5,7 @@
 #include "calculator/state/state_file.h"
 #include "calculator/state/state_file_errors.h"
 
-#include <emscripten.h>
+#include "toolkit/web/page_calls.h"
 
 #include <utility>
 
@@ -21,28 +21,11 @@ std::vector<uint8_t> handedOver;
 
 std::function<void(const std::string&)> lateFailure;
 
-// What was found at start: -2 the storage could not be read, -1 no record, else its size.
-EM_JS(int, storedSheetSize, (), {
-    const sheet = Module.brindaleSheet;
-    if (!sheet || sheet.readFailed)
-        return -2;
-    return sheet.stored ? sheet.stored.length : -1;
-});
-
-EM_JS(void, copyStoredSheet, (uint8_t* out), { HEAPU8.set(Module.brindaleSheet.stored, out); });
-
-EM_JS(void, setAsideStoredSheet, (), { Module.brindaleSheet.setAside(); });
-
-// The storage keeps its own copy: the bytes here may change before the write begins.
-EM_JS(void, storeSheet, (const uint8_t* bytes, size_t size), {
-    Module.brindaleSheet.store(HEAPU8.slice(bytes, bytes + size));
-});
-
 } // namespace
 
 // The storage's call when a write has failed: 0 when the record could not be made at all (no
 // storage for the page, or none left), 1 when the write began and did not finish.
-extern "C" EMSCRIPTEN_KEEPALIVE void brindale_sheet_not_stored(int begun)
+extern "C" void brindale_sheet_not_stored(int begun)
 {
     // Whatever the storage holds now, the next save writes the sheet again.
     handedOver.clear();
@@ -59,7 +42,7 @@ void makeStateFolder(const std::string&) {}
 
 std::optional<std::string> readStateFile(const std::string& path)
 {
-    const int size = storedSheetSize();
+    const int size = page_stored_sheet_size();
     if (size == -2)
         throw cannotOpen(path);
     if (size < 0)
@@ -67,7 +50,7 @@ std::optional<std::string> readStateFile(const std::string& path)
     if (static_cast<size_t>(size) > kMaxStateFileSize)
         throw readError();
     std::string bytes(static_cast<size_t>(size), '\0');
-    copyStoredSheet(reinterpret_cast<uint8_t*>(bytes.data()));
+    page_copy_stored_sheet(reinterpret_cast<uint8_t*>(bytes.data()));
     return bytes;
 }
 
@@ -78,7 +61,7 @@ std::optional<std::string> readStateFile(const std::string& path, const std::vec
 
 void setAsideUnreadable(const std::string&)
 {
-    setAsideStoredSheet();
+    page_set_aside_stored_sheet();
     handedOver.clear();
 }
 
@@ -86,7 +69,7 @@ void writeStateFile(const std::string&, const std::vector<uint8_t>& image)
 {
     if (image == handedOver)
         return;
-    storeSheet(image.data(), image.size());
+    page_store_sheet(image.data(), static_cast<int>(image.size()));
     handedOver = image;
 }
 

@@ -233,21 +233,10 @@ test('a row is named by a click on its underscores and by F2 in its fields', asy
 // as a screen reader on Linux reads them (screen_reader.js). The checks are the same in every
 // engine, and for any page.
 //
-// What today's page does not yet give a screen reader, by engine, and why. Each such check runs
+// What the page does not yet give a screen reader, by engine, and why. Each such check runs
 // all the same and is expected to fail, and the output says so with the reason; one that passes
 // fails the test, so that it is taken out of here and holds from then on.
-const errorBoxOutside = 'Qt\'s mirror gives the error box\'s role, name and message to the sheet window\'s ' +
-  'container, which it moves into the box\'s own: the focus, on OK, is outside that alert, its message beside it, ' +
-  'and the whole sheet is read as part of the alert';
-const notYet = {
-  chromium: { 'the error box is read as it opens': errorBoxOutside },
-  firefox: { 'the error box is read as it opens': errorBoxOutside },
-  webkit: {
-    'the error box is read as it opens': errorBoxOutside,
-    'every control is described as on the desktop': 'WebKitGTK 2.50 publishes no aria-description over AT-SPI, ' +
-      'which Qt\'s mirror describes each control by (an element named by aria-describedby is published)',
-  },
-};
+const notYet = {};
 
 // A screen reader's check, which throws where the page fails it.
 async function readerCheck(what, body) {

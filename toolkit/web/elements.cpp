@@ -1,5 +1,7 @@
 #include "toolkit/web/elements.h"
 
+#include "toolkit/web/face_metrics.h"
+
 #include "toolkit/button.h"
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
@@ -227,9 +229,7 @@ void LabelElement::showCaption(const std::string& caption) { showWithAccelerator
 
 Size LabelElement::captionSize(const std::string& caption) const
 {
-    const int packed = page_caption_size(font_.face == Font::Face::Heading ? 1 : 0, font_.pixelHeight, font_.bold,
-                                         withoutAccelerators(caption).c_str());
-    return {static_cast<int>(static_cast<unsigned>(packed) >> 16), packed & 0xFFFF};
+    return web::captionSize(font_, characters(withoutAccelerators(caption)));
 }
 
 void LabelElement::setRightJustified(bool on) { page_set_right_justified(number(), on); }

@@ -66,8 +66,6 @@ void page_show_caption(int element, const char* caption, int accelerator);
 void page_set_clickable(int element, const char* description);
 void page_set_right_justified(int element, int on);
 void page_set_word_wrap(int element, int on);
-// The room a caption takes in a font, in the page's pixels: width in the high 16 bits.
-int page_caption_size(int face, int pixelHeight, int bold, const char* caption);
 void page_set_picture(int element, const char* file, const char* doubleSizeFile);
 
 // The form: the page is its one window.

@@ -90,7 +90,8 @@ addToLibrary({
         brindalePage.keyLetThrough = null;
         if (id < 0 || e.isComposing || e.keyCode === 229)
           return;
-        if (e.key === 'Tab') {
+        // WebKitGTK names Shift+Tab (GTK's ISO_Left_Tab) "Unidentified"; its code is still Tab.
+        if (e.key === 'Tab' || (e.key === 'Unidentified' && e.code === 'Tab')) {
           e.preventDefault();
           _brindale_tabbed(id, e.shiftKey ? 0 : 1);
           return;
@@ -131,9 +132,31 @@ addToLibrary({
         brindalePage.keyLetThrough = null;
       });
       on('input', (e) => {
-        const id = brindalePage.idOf(e.target);
-        if (id >= 0 && !brindalePage.composing && !e.isComposing)
-          _brindale_edited(id);
+        const t = e.target;
+        const id = brindalePage.idOf(t);
+        if (id < 0 || brindalePage.composing || e.isComposing)
+          return;
+        const known = t.brindaleValue !== undefined ? t.brindaleValue : t.value;
+        if ((e.inputType || '').startsWith('insert') && t.value !== known) {
+          // Text that came in without a beforeinput (a script's insertText, an input method
+          // that sends none) is put back and typed through the steps as any text in one piece.
+          const now = t.value;
+          let start = 0;
+          while (start < known.length && start < now.length && known[start] === now[start])
+            ++start;
+          let tail = 0;
+          while (tail < known.length - start && tail < now.length - start &&
+                 known[known.length - 1 - tail] === now[now.length - 1 - tail])
+            ++tail;
+          t.value = known;
+          t.setSelectionRange(start, known.length - tail);
+          const s = stringToNewUTF8(now.slice(start, now.length - tail));
+          _brindale_characters(id, s);
+          _free(s);
+          return;
+        }
+        _brindale_edited(id);
+        t.brindaleValue = t.value;
       });
       on('compositionstart', (e) => {
         const t = e.target;
@@ -146,7 +169,7 @@ addToLibrary({
         const id = brindalePage.idOf(t);
         if (id < 0 || !was)
           return;
-        t.value = was.value;
+        t.value = t.brindaleValue = was.value;
         t.setSelectionRange(was.start, was.end);
         const s = stringToNewUTF8(e.data || '');
         _brindale_characters(id, s);
@@ -269,9 +292,27 @@ addToLibrary({
     brindalePage.elements[id].setAttribute('aria-label', brindalePage.text(name));
   },
 
+  // A description in an element of its own, named by aria-describedby: every engine publishes
+  // that (WebKitGTK publishes no aria-description over AT-SPI).
   page_set_accessible_description__deps: ['$brindalePage'],
   page_set_accessible_description: (id, description) => {
-    brindalePage.elements[id].setAttribute('aria-description', brindalePage.text(description));
+    const el = brindalePage.elements[id];
+    const key = `${el.id}-description`;
+    let d = document.getElementById(key);
+    if (!d) {
+      let all = document.getElementById('descriptions');
+      if (!all) {
+        all = document.createElement('div');
+        all.id = 'descriptions';
+        all.hidden = true;
+        document.body.appendChild(all);
+      }
+      d = document.createElement('span');
+      d.id = key;
+      all.appendChild(d);
+    }
+    d.textContent = brindalePage.text(description);
+    el.setAttribute('aria-describedby', key);
   },
 
   page_take_focus__deps: ['$brindalePage'],
@@ -285,7 +326,7 @@ addToLibrary({
     const el = brindalePage.elements[id];
     const t = brindalePage.text(text);
     if (el.brindaleKind === 0 || el.brindaleKind === 3)
-      el.value = t;
+      el.value = el.brindaleValue = t;
     else
       el.textContent = t;
   },
@@ -318,6 +359,7 @@ addToLibrary({
     if (typingLimit > 0 && el.value.length - (end - start) + t.length > typingLimit)
       return 0;
     el.setRangeText(t, start, end, 'end');
+    el.brindaleValue = el.value;
     return 1;
   },
 
@@ -400,9 +442,6 @@ addToLibrary({
     b.append(...old.childNodes);
     b.brindaleId = id;
     b.brindaleKind = old.brindaleKind;
-    const d = brindalePage.text(description);
-    if (d)
-      b.setAttribute('aria-description', d);
     old.replaceWith(b);
     brindalePage.elements[id] = b;
   },
@@ -412,22 +451,6 @@ addToLibrary({
 
   page_set_word_wrap__deps: ['$brindalePage'],
   page_set_word_wrap: (id, on) => { brindalePage.elements[id].style.whiteSpace = on ? 'normal' : 'pre'; },
-
-  page_caption_size__deps: ['$brindalePage'],
-  page_caption_size: (face, pixelHeight, bold, caption) => {
-    const c = brindalePage.measure || (brindalePage.measure = document.createElement('canvas').getContext('2d'));
-    c.font = brindalePage.font(face, pixelHeight, bold);
-    // Kerned, and rounded up to whole pixels, as the desktop lays a caption out.
-    c.fontKerning = 'normal';
-    const m = c.measureText(brindalePage.text(caption));
-    // A line is as high as the desktop makes it: the face's ascent and descent together
-    // (Liberation Sans: 1854 and 434 of 2048 units), rounded up to whole pixels.
-    const height = Math.ceil(pixelHeight * (1854 + 434) / 2048);
-    // The box holds the ink that reaches left of the first character's place (an
-    // underscore's), in whole pixels, as well.
-    const left = Math.ceil(Math.max(0, m.actualBoundingBoxLeft || 0));
-    return ((left + Math.ceil(m.width)) << 16) | height;
-  },
 
   page_set_picture__deps: ['$brindalePage'],
   page_set_picture: (id, file, doubleSizeFile) => {
@@ -457,10 +480,16 @@ addToLibrary({
     const heading = document.createElement('h2');
     heading.id = 'error-box-title';
     heading.textContent = brindalePage.text(title);
+    const icon = document.createElement('span');
+    icon.className = 'critical';
+    icon.setAttribute('aria-hidden', 'true');
+    icon.textContent = '\u00D7';
     const body = document.createElement('p');
     body.id = 'error-box-text';
-    body.className = 'critical';
     body.textContent = brindalePage.text(message);
+    const message_ = document.createElement('div');
+    message_.className = 'message';
+    message_.append(icon, body);
     const form = document.createElement('form');
     form.method = 'dialog';
     const ok = document.createElement('button');
@@ -469,7 +498,7 @@ addToLibrary({
     form.append(ok);
     d.setAttribute('aria-labelledby', heading.id);
     d.setAttribute('aria-describedby', body.id);
-    d.append(heading, body, form);
+    d.append(heading, message_, form);
     if (!d.open)
       d.showModal();
     ok.focus();
