@@ -47,7 +47,8 @@ int answer(const std::function<void()>& request)
 {
     std::string message;
     try {
-        request();
+        const std::function<void()> run = request;
+        run();
         return 1;
     } catch (const std::exception& e) {
         message = e.what();
