@@ -1,6 +1,6 @@
 // A browser engine and the page in it, with the steps the browser tests take as a user would:
 // keys, clicks and taps on the sheet's controls, found by the page's own description of its
-// window (Module._brindale_inspect, toolkit/inspection.h).
+// window (Module._brindale_inspect, toolkit/qt/inspection.h).
 //
 // Each engine has a driver of its own in engines/: Debian's chromium through the DevTools
 // protocol, Firefox ESR through WebDriver BiDi (both with puppeteer-core), and WebKitGTK's
