@@ -237,13 +237,16 @@ void RecalculationUnchangedOverFloor(benchmark::State& state)
 }
 BENCHMARK(RecalculationUnchangedOverFloor)->Unit(benchmark::kMicrosecond);
 
-// Which fields have been sent a paint event since it was last cleared.
+// Which fields have been sent a paint event since it was last cleared. Each field's widget is
+// looked up once, here, so that what is measured looks up none.
 class PaintWatch : public QObject {
 public:
     explicit PaintWatch(const std::vector<TCrossEdit*>& fields)
     {
-        for (TCrossEdit* f : fields)
-            widget(f)->installEventFilter(this);
+        for (TCrossEdit* f : fields) {
+            widgets.push_back(widget(f));
+            widgets.back()->installEventFilter(this);
+        }
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -253,16 +256,18 @@ public:
         }
         return false;
     }
+    std::vector<QObject*> widgets; // in the order of the fields watched
     std::set<QObject*> painted;
     int paints = 0;
 };
 
-// Runs the event loop until every one of the fields has been painted; false after a second.
-bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fields)
+// Runs the event loop until every one of the fields' widgets has been painted; false after a
+// second.
+bool waitForPaints(const PaintWatch& watch, const std::vector<QObject*>& widgets)
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto allPainted = [&] {
-        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(widget(f)) > 0; });
+        return std::all_of(widgets.begin(), widgets.end(), [&](QObject* w) { return watch.painted.count(w) > 0; });
     };
     while (!allPainted()) {
         if (std::chrono::steady_clock::now() > giveUp)
@@ -286,7 +291,7 @@ double threadCpuMicros()
 struct KeyTimes {
     std::chrono::steady_clock::time_point returned, painted;
     double paintedCpu = 0;
-    std::vector<TCrossEdit*> changed; // empty when a paint never came
+    std::vector<QObject*> changed; // the changed fields' widgets; empty when a paint never came
 };
 
 // One key, and the event loop run until its changes are painted; out of line for callgrind
@@ -299,7 +304,7 @@ struct KeyTimes {
     t.returned = std::chrono::steady_clock::now();
     for (size_t k = 0; k < fields.size(); ++k)
         if (fields[k]->Text() != before[k])
-            t.changed.push_back(fields[k]);
+            t.changed.push_back(watch.widgets[k]);
     if (!waitForPaints(watch, t.changed))
         t.changed.clear();
     t.painted = std::chrono::steady_clock::now();
@@ -340,13 +345,13 @@ void KeyToPixels(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kKeys; ++i) {
             if (everyResult) {
-                std::vector<TCrossEdit*> stored;
+                std::vector<QObject*> stored;
                 for (const Filling& f : kFarm) {
                     auto* field = static_cast<TCrossEdit*>(sheet->findControl(f.field));
                     const char* text = i % 2 ? f.first : f.second;
                     if (field != typedInto && field->Text() != text) {
                         field->storeText(text);
-                        stored.push_back(field);
+                        stored.push_back(widget(field));
                     }
                 }
                 watch.painted.clear();
