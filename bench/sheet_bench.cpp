@@ -296,11 +296,11 @@ struct KeyTimes {
 
 // One key, and the event loop run until its changes are painted; out of line for callgrind
 // (--toggle-collect='*measuredKey*').
-[[gnu::noinline]] KeyTimes measuredKey(TCrossEdit* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
+[[gnu::noinline]] KeyTimes measuredKey(QWidget* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
                                        const std::vector<std::string>& before, const PaintWatch& watch)
 {
     KeyTimes t;
-    QTest::keyClick(widget(typedInto), key);
+    QTest::keyClick(typedInto, key);
     t.returned = std::chrono::steady_clock::now();
     for (size_t k = 0; k < fields.size(); ++k)
         if (fields[k]->Text() != before[k])
@@ -333,7 +333,8 @@ void KeyToPixels(benchmark::State& state)
     }
     TCrossEdit* typedInto = everyResult ? sheet->a2 : sheet->s2;
     sheet->focusControl(typedInto);
-    QTest::keyClick(widget(typedInto), Qt::Key_End); // type after the figure, not over it
+    QWidget* typedIntoWidget = widget(typedInto);
+    QTest::keyClick(typedIntoWidget, Qt::Key_End); // type after the figure, not over it
     std::vector<TCrossEdit*> fields = sheet->fields();
     fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !widget(f)->isVisible(); }),
                  fields.end()); // the hidden copy of the forage total is never painted
@@ -370,7 +371,7 @@ void KeyToPixels(benchmark::State& state)
             const double cpu0 = threadCpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
 
-            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedInto, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
+            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedIntoWidget, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
             if (changed.empty()) {
                 state.SkipWithError("a changed field was never painted");
                 return;
