@@ -21,10 +21,17 @@ public:
     OverflowError() : std::runtime_error(messages::kFloatOverflow) {}
 };
 
-// A signalling not-a-number handed to a field, or a NaN rounded to an integer.
+// A signalling not-a-number handed to a field, a NaN rounded to an integer, or zero divided
+// by zero.
 class InvalidOpError : public std::runtime_error {
 public:
     InvalidOpError() : std::runtime_error(messages::kInvalidFloatOperation) {}
+};
+
+// A nonzero number divided by zero.
+class ZeroDivideError : public std::runtime_error {
+public:
+    ZeroDivideError() : std::runtime_error(messages::kFloatZeroDivide) {}
 };
 
 inline ConvertError notAValidFloat(const std::string& text)

@@ -30,6 +30,7 @@ inline std::string notAValidFloat(std::string_view text)
 inline std::string notAValidInteger(std::string_view text) { return quotedThen(text, " is not a valid integer value"); }
 inline constexpr const char* kFloatOverflow = "Floating point overflow";
 inline constexpr const char* kInvalidFloatOperation = "Invalid floating point operation";
+inline constexpr const char* kFloatZeroDivide = "Floating point division by zero";
 
 // The sheet kept between runs.
 inline std::string cannotOpenFile(std::string_view path) { return "Cannot open file " + std::string(path); }

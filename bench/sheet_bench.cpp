@@ -1,6 +1,8 @@
 // The recalculation and a keystroke on the live sheet (offscreen), beside the floor: the same
 // reads and fixed-point texts done on plain strings.
 #include "calculator/Form1.h"
+#include "calculator/extended.h"
+#include "calculator/recalculation_steps.h"
 #include "numeric_field/value/fixed_point.h"
 #include "numeric_field/value/float_reading.h"
 #include "toolkit/error_box.h"
@@ -20,10 +22,16 @@
 
 namespace {
 
+using brindale::Extended;
 using brindale::TCrossEdit;
 using brindale::TForm1;
 
 QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
+
+// The floor computes in the program's own arithmetic.
+using Number = brindale::RecalculationArithmetic;
+const Number kPercent{100.0};
+const Number kPoundsPerTon{2000.0};
 
 struct Filling {
     const char* field;
@@ -91,16 +99,16 @@ struct PlainSheet {
     std::vector<std::string> text;
     std::vector<int> decimals;
 
-    long double read(int i) const
+    Number read(int i) const
     {
         const std::string& t = text[static_cast<size_t>(i)];
         size_t first = t.find_first_not_of(" \t");
-        return brindale::readPlainFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.')
-            .value_or(0);
+        return Number(brindale::readPlainFloat(std::string_view(t).substr(first == std::string::npos ? 0 : first), '.')
+            .value_or(0));
     }
-    void write(int i, long double value)
+    void write(int i, Number value)
     {
-        std::string shown = brindale::fixedPointText(static_cast<double>(value), 15, decimals[static_cast<size_t>(i)], '.');
+        std::string shown = brindale::fixedPointText(brindale::roundedToDouble(value), 15, decimals[static_cast<size_t>(i)], '.');
         if (shown != text[static_cast<size_t>(i)])
             text[static_cast<size_t>(i)] = std::move(shown);
     }
@@ -119,14 +127,14 @@ struct PlainLayout {
 [[gnu::noinline]] int measuredFloor(PlainSheet& s, const PlainLayout& f)
 {
     const auto cattle = [&](const int* row) {
-        const long double w = s.read(row[1]);
-        s.write(row[2], w * s.read(f.intake) / 100);
-        const long double n = s.read(row[0]);
-        const long double perDay = s.read(row[2]);
-        s.write(row[3], n * perDay * s.read(f.days) / 2000);
+        const Number w = s.read(row[1]);
+        s.write(row[2], w * s.read(f.intake) / kPercent);
+        const Number n = s.read(row[0]);
+        const Number perDay = s.read(row[2]);
+        s.write(row[3], n * perDay * s.read(f.days) / kPoundsPerTon);
     };
     const auto total = [&](int sum, auto rows, int count) {
-        long double t = 0;
+        Number t{0.0};
         for (int r = 0; r < count; ++r)
             t += s.read(rows[r][3]);
         s.write(sum, t);
@@ -135,18 +143,18 @@ struct PlainLayout {
         cattle(f.cattle[r]);
     total(f.d4, f.cattle, 5);
     for (const auto& row : f.forage) {
-        const long double n = s.read(row[0]);
-        const long double w = s.read(row[1]);
-        s.write(row[3], n * w * (100 - s.read(row[2])) / 100 / 2000);
+        const Number n = s.read(row[0]);
+        const Number w = s.read(row[1]);
+        s.write(row[3], n * w * (kPercent - s.read(row[2])) / kPercent / kPoundsPerTon);
     }
     total(f.h4, f.forage, 6);
-    const long double h = s.read(f.h4);
+    const Number h = s.read(f.h4);
     s.write(f.i4, h - s.read(f.d4));
     for (int r = 5; r < 10; ++r)
         cattle(f.cattle[r]);
     total(f.m4, f.cattle + 5, 5);
     s.write(f.n4, s.read(f.h4));
-    const long double n4 = s.read(f.n4);
+    const Number n4 = s.read(f.n4);
     s.write(f.o4, n4 - s.read(f.m4));
     return static_cast<int>(s.text[0].size());
 }
@@ -236,6 +244,43 @@ void RecalculationUnchangedOverFloor(benchmark::State& state)
     state.counters["ratio"] = liveMedian / floorMedian;
 }
 BENCHMARK(RecalculationUnchangedOverFloor)->Unit(benchmark::kMicrosecond);
+
+// The recalculation over Extended, as the program computes, and over the processor's own x87
+// long double, as it computed before, taken in turns on the same sheet so that both meet the
+// same load: Arg(0) with nothing changing, Arg(1) with every result changing (the inputs
+// swapped between the two fillings before each run, untimed).
+template <class Number> [[gnu::noinline]] void recalculationIn(const TForm1& sheet)
+{
+    brindale::RecalculationSteps<Number>::run(sheet.recalculatedFields());
+}
+
+void RecalculationExtendedAgainstX87(benchmark::State& state)
+{
+    const bool everyResultChanges = state.range(0) != 0;
+    auto sheet = filledSheet();
+    bool second = false;
+    const auto timed = [&](auto recalculation) {
+        const int runs = everyResultChanges ? 1 : 20;
+        if (everyResultChanges) {
+            second = !second;
+            for (const Filling& f : kFarm)
+                static_cast<TCrossEdit*>(sheet->findControl(f.field))->storeText(second ? f.second : f.first);
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int k = 0; k < runs; ++k)
+            recalculation(*sheet);
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / runs;
+    };
+    std::vector<double> extended, x87;
+    for (auto _ : state) {
+        extended.push_back(timed(recalculationIn<Extended>));
+        x87.push_back(timed(recalculationIn<long double>));
+    }
+    state.counters["extended_us"] = percentile(extended, 50);
+    state.counters["x87_us"] = percentile(x87, 50);
+    state.counters["ratio"] = percentile(extended, 50) / percentile(x87, 50);
+}
+BENCHMARK(RecalculationExtendedAgainstX87)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // Which fields have been sent a paint event since it was last cleared. Each field's widget is
 // looked up once, here, so that what is measured looks up none.

@@ -33,6 +33,8 @@ public:
 
     // Recalculates every result of the sheet from its inputs.
     void a1Change();
+    // The fields the recalculation reads and writes, in their places.
+    const SheetFields& recalculatedFields() const { return recalculated_; }
     // Restores the sheet saved by the last run; sets StateFileName.
     void FormShow();
     // Saves the sheet; throws when it cannot.

@@ -3,8 +3,9 @@
 # offscreen platform (with a seeded monkey), the whole program in its own X server (typed
 # into, and read through the accessibility bus as a screen reader reads it), printing
 # through its own CUPS daemon and the Debian package; then the Qt-free code built at -O3 (for
-# the warnings), cross-built for Windows and run under Wine, built with emscripten and run under
-# node, and built and tested again under AddressSanitizer and UndefinedBehaviorSanitizer; last,
+# the warnings), built with a 128-bit long double, cross-built for Windows and run under Wine,
+# built with emscripten and run under node, and built and tested again under AddressSanitizer
+# and UndefinedBehaviorSanitizer; last,
 # each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
@@ -18,6 +19,13 @@ ctest --test-dir build --output-on-failure --timeout 300
 # Some of GCC's warnings come from what the optimiser sees, and -O3 sees more than the -O2 above.
 bash scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_WERROR=ON \
   -DBRINDALE_BENCHMARKS=OFF
+
+# Where long double is IEEE's 128-bit format (64-bit ARM, the browser's WebAssembly), the
+# recalculation computes in Extended; GCC's -mlong-double-128 makes this machine such a
+# processor, so the figures are checked against the desktop's here too.
+bash scripts/build.sh build-ld128 -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON \
+  -DCMAKE_CXX_FLAGS=-mlong-double-128
+ctest --test-dir build-ld128 --output-on-failure --timeout 300
 
 # The Windows file layer has code of its own; it needs no Windows Qt, and no display.
 bash scripts/windows.sh --qt-free-tests

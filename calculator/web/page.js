@@ -53,16 +53,17 @@
   }
 
   // A page left for another is kept, whether it goes for good or into the back/forward cache,
-  // frozen, to come back as it was. Kept there it must hold nothing the next visit needs: the
-  // storage is closed and the lock let go. Brought back, it starts again from the kept sheet.
+  // frozen, to come back as it was. Kept there it must hold nothing the next visit needs, which
+  // may open while it is there: no write of the storage under way (the sheet is noted instead),
+  // the storage closed, the lock let go. Brought back, it starts again from the kept sheet.
   let storage = null;
   window.addEventListener('pagehide', (event) => {
+    if (event.persisted && storage)
+      storage.putAway();
     if (window.brindale && window.brindale._brindale_page_hidden)
       window.brindale._brindale_page_hidden();
     if (!event.persisted)
       return;
-    if (storage)
-      storage.close();
     if (waiting)
       waiting.abort();
     letGoOfTheSheet();

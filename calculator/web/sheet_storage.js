@@ -90,8 +90,14 @@ const SheetStorage = (() => {
     // The write is done when the browser has it on disk ('strict'), not merely in memory.
     const transaction = () => storage.db.transaction(records, 'readwrite', { durability: 'strict' });
 
+    // The writes begun and not yet done, and whether the page has been put away (below).
+    const writing = new Set();
+    let putAway = false;
+
     storage.store = (bytes) => {
       const noted = note.write(bytes);
+      if (putAway)
+        return;
       if (!storage.db) {
         fail(false, new Error('no storage for this page'));
         return;
@@ -104,8 +110,34 @@ const SheetStorage = (() => {
         fail(false, error);
         return;
       }
-      tx.onabort = () => fail(true, tx.error);
-      tx.oncomplete = () => note.drop(noted);
+      writing.add(tx);
+      tx.onabort = () => {
+        writing.delete(tx);
+        if (!putAway)
+          fail(true, tx.error);
+      };
+      tx.oncomplete = () => {
+        writing.delete(tx);
+        note.drop(noted);
+      };
+    };
+
+    // The page goes into the back/forward cache, where it is frozen. A write still under way
+    // would be frozen with it, unfinished, and the next visit's read of the record would wait
+    // behind it for good (WebKit does so). So the writes under way are given up, the storage
+    // closed, and what is handed over from now on is noted alone: the note holds the last sheet,
+    // and the next start reads it before the database's.
+    storage.putAway = () => {
+      putAway = true;
+      for (const tx of writing) {
+        try {
+          tx.abort();
+        } catch (error) {
+          // already done
+        }
+      }
+      writing.clear();
+      storage.close();
     };
 
     // The record that could not be loaded is kept beside the next one, as the desktop keeps

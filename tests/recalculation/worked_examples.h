@@ -54,6 +54,24 @@ inline const std::vector<WorkedExample> kWorkedExamples = {
     {"negative head and a surplus",
      {{"a1", "-10"}, {"a2", "1000"}, {"e1", "1"}, {"e2", "2000"}},
      {{"a3", "25"}, {"a4", "-28.4"}, {"h4", "1.0"}, {"i4", "29.4"}}},
+    // Results whose decimal value is a half: the inputs as doubles put the exact product a hair
+    // from it, and only the 64-bit significand of the arithmetic, rounding once to it and once
+    // to a double, lands on the double nearest the half, on every processor; 113 bits land on
+    // the next double over, which shows the other figure. The three forage rows are the
+    // smallest with a unit weight up to 50.
+    {"a forage row at the double nearest 7.95, shown 8.0",
+     {{"e1", "3125"}, {"e2", "5.3"}, {"e3", "4"}},
+     {{"e4", "8.0"}, {"h4", "8.0"}, {"i4", "8.0"}, {"n4", "8.0"}, {"o4", "8.0"}}},
+    {"a forage row at the double nearest 63.15, shown 63.1",
+     {{"e1", "3125"}, {"e2", "42.1"}, {"e3", "4"}},
+     {{"e4", "63.1"}, {"h4", "63.1"}, {"i4", "63.1"}, {"o4", "63.1"}}},
+    {"a forage row at the double nearest 31.95, shown 31.9",
+     {{"f1", "3125"}, {"f2", "21.3"}, {"f3", "4"}},
+     {{"f4", "31.9"}, {"h4", "31.9"}}},
+    // The smallest weight with an intake of 0.01 to 10.00 whose pounds a day differ so.
+    {"pounds a day at 7171.5 exactly, shown 7172",
+     {{"Intake", "2.80"}, {"a1", "1"}, {"a2", "256125"}},
+     {{"a3", "7172"}, {"a4", "814.0"}, {"d4", "814.0"}, {"i4", "-814.0"}}},
 };
 
 } // namespace brindale::test

@@ -207,6 +207,18 @@ class Page {
     await this.waitForSheet();
   }
 
+  // Another address in the same tab, then the page's own address opened again, as a user types
+  // it or follows a link to it: a new visit, not Back. The page left may be kept, frozen, in
+  // the back/forward cache all the while.
+  async leaveAndOpenAgain(to = 'about:blank') {
+    await this.driver.evaluate(() => { window.brindaleLeft = true; });
+    await this.driver.goto(to);
+    await this.driver.goto(this.browser.address);
+    await this.driver.waitFor(() => window.brindaleLeft === undefined && document.readyState === 'complete',
+      { timeout: 30000, polling: 100 });
+    await this.waitForSheet();
+  }
+
   async close() { await this.driver.close(); }
 
   // Closes the page and removes the sheet it kept, so the next page starts from a fresh sheet:

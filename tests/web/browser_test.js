@@ -419,6 +419,42 @@ test('a reload finds the sheet as it was, names included', async () => {
   });
 });
 
+// The desktop selects Intake's figure as the sheet opens, whatever the sheet kept: the first
+// digit typed replaces it. A caret after the figure would give "7.004", rounded back to the
+// old figure on leaving, and the user's figure would be lost without a word.
+test('after every later visit the first digit typed into Intake replaces its figure', async () => {
+  await withProfile(async (start) => {
+    const browser = await start();
+    let page = await browser.open();
+    await page.typeInto('Intake', '7');
+    await page.typeInto('a1', '100');
+    await page.settle();
+    let shown = '7.00';
+    const visits = [
+      ['a reload', () => page.reload()],
+      ['Back from another address', () => page.leaveAndComeBack()],
+      ['the address opened again after another', () => page.leaveAndOpenAgain()],
+      ['a new tab once the last is closed', async () => {
+        await page.close();
+        page = await browser.open();
+      }],
+    ];
+    for (const [i, [what, visit]] of visits.entries()) {
+      await visit();
+      const intake = control(await page.inspect(), 'Intake');
+      assert.deepEqual({ focused: intake.focused, selection: intake.selection }, { focused: true, selection: shown },
+        `${what}: the focus in Intake, its figure selected`);
+      const digit = String(i + 3);
+      await page.typeKeys(digit);
+      await page.key('Tab');
+      shown = `${digit}.00`;
+      assert.equal(control(await page.inspect(), 'Intake').text, shown, `${what}: the digit replaced the figure`);
+      await page.settle();
+    }
+    assert.equal(control(await page.inspect(), 'a1').text, '100');
+  });
+});
+
 test('a hidden page whose browser is then killed keeps the sheet', async () => {
   await withProfile(async (start) => {
     const first = await start();
@@ -491,6 +527,32 @@ test('leaving the page and coming back in the same tab opens the sheet, which is
     await page.settle();
     await page.reload();
     assert.equal(control(await page.inspect(), 'c2').text, '800', 'the page that came back still keeps the sheet');
+  });
+});
+
+// A new visit, not Back: the page left may still be in the back/forward cache, frozen, as the
+// new one opens.
+test('a new visit after leaving for another address opens the sheet as it was left', async () => {
+  await withProfile(async (start) => {
+    const page = await (await start()).open();
+    const cases = [
+      // Left at once: the figure is written as the page is left.
+      { to: 'about:blank', field: 'c1', figure: '4', settled: false },
+      { to: new URL('elsewhere.html', page.browser.address).href, field: 'c2', figure: '800', settled: false },
+      { to: 'about:blank', field: 'b1', figure: '12', settled: true },
+    ];
+    for (const c of cases) {
+      await page.typeInto(c.field, c.figure);
+      if (c.settled)
+        await page.settle();
+      await page.leaveAndOpenAgain(c.to);
+      assert.equal(control(await page.inspect(), c.field).text, c.figure,
+        `to ${c.to} ${c.settled ? 'once kept' : 'at once'}: the figure is there`);
+    }
+    await page.typeInto('a2', '1200');
+    await page.settle();
+    await page.reload();
+    assert.equal(control(await page.inspect(), 'a2').text, '1200', 'the page opened again keeps the sheet');
   });
 });
 

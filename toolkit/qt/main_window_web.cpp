@@ -24,7 +24,13 @@ void showMainWindow(Form& form)
     window->setWindowFlag(Qt::FramelessWindowHint);
     window->move(QGuiApplication::primaryScreen()->geometry().topLeft());
     nameThePage(form.caption().c_str());
+    // The browser's platform activates a window as it makes it, inside show() and before the
+    // window's show event: its first control took the focus, its text selected, and the sheet
+    // was then read into it from the show event, which put the caret after the new figure. On
+    // the desktop the window manager activates a window once it is shown; so here too.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->show();
+    window->activateWindow();
 }
 
 } // namespace toolkit
