@@ -84,7 +84,8 @@ TCrossEdit::TCrossEdit(toolkit::Form* form, const QString& name, char decimalSep
     setFocusPolicy(Qt::StrongFocus);
     resize(36, 13);
     setAlignment(qtAlignment(CurrentAlignment()));
-    setColors(toolkit::colorFromBgr(clSilver), palette().color(QPalette::Text));
+    // No palette of its own yet: the form gives each field its colours right after making it,
+    // and a field painted before that takes its idle colour (silver) in paintEvent.
 }
 
 void TCrossEdit::SetMaxLength(int maxLength)
