@@ -1,6 +1,6 @@
 // The colours the program names, as the field's settings and the sheet's layout store them.
 // Plain numbers, so the value logic can hold a colour without knowing how one is drawn;
-// toolkit/colors.h turns them into colours on the screen.
+// an implementation of the toolkit turns them into colours on the screen (toolkit/colors.h).
 #pragma once
 
 #include <cstdint>

@@ -26,14 +26,12 @@ using brindale::Extended;
 using brindale::TCrossEdit;
 using brindale::TForm1;
 
-<<<<<<< HEAD
+QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
+
 // The floor computes in the program's own arithmetic.
 using Number = brindale::RecalculationArithmetic;
 const Number kPercent{100.0};
 const Number kPoundsPerTon{2000.0};
-=======
-QWidget* widget(const toolkit::Control* c) { return toolkit::qt::widgetOf(*c); }
->>>>>>> toolkit-interface
 
 struct Filling {
     const char* field;
@@ -284,13 +282,16 @@ void RecalculationExtendedAgainstX87(benchmark::State& state)
 }
 BENCHMARK(RecalculationExtendedAgainstX87)->Arg(0)->Arg(1)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// Which fields have been sent a paint event since it was last cleared.
+// Which fields have been sent a paint event since it was last cleared. Each field's widget is
+// looked up once, here, so that what is measured looks up none.
 class PaintWatch : public QObject {
 public:
     explicit PaintWatch(const std::vector<TCrossEdit*>& fields)
     {
-        for (TCrossEdit* f : fields)
-            widget(f)->installEventFilter(this);
+        for (TCrossEdit* f : fields) {
+            widgets.push_back(widget(f));
+            widgets.back()->installEventFilter(this);
+        }
     }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -300,16 +301,18 @@ public:
         }
         return false;
     }
+    std::vector<QObject*> widgets; // in the order of the fields watched
     std::set<QObject*> painted;
     int paints = 0;
 };
 
-// Runs the event loop until every one of the fields has been painted; false after a second.
-bool waitForPaints(const PaintWatch& watch, const std::vector<TCrossEdit*>& fields)
+// Runs the event loop until every one of the fields' widgets has been painted; false after a
+// second.
+bool waitForPaints(const PaintWatch& watch, const std::vector<QObject*>& widgets)
 {
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(1);
     const auto allPainted = [&] {
-        return std::all_of(fields.begin(), fields.end(), [&](TCrossEdit* f) { return watch.painted.count(widget(f)) > 0; });
+        return std::all_of(widgets.begin(), widgets.end(), [&](QObject* w) { return watch.painted.count(w) > 0; });
     };
     while (!allPainted()) {
         if (std::chrono::steady_clock::now() > giveUp)
@@ -333,20 +336,20 @@ double threadCpuMicros()
 struct KeyTimes {
     std::chrono::steady_clock::time_point returned, painted;
     double paintedCpu = 0;
-    std::vector<TCrossEdit*> changed; // empty when a paint never came
+    std::vector<QObject*> changed; // the changed fields' widgets; empty when a paint never came
 };
 
 // One key, and the event loop run until its changes are painted; out of line for callgrind
 // (--toggle-collect='*measuredKey*').
-[[gnu::noinline]] KeyTimes measuredKey(TCrossEdit* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
+[[gnu::noinline]] KeyTimes measuredKey(QWidget* typedInto, Qt::Key key, const std::vector<TCrossEdit*>& fields,
                                        const std::vector<std::string>& before, const PaintWatch& watch)
 {
     KeyTimes t;
-    QTest::keyClick(widget(typedInto), key);
+    QTest::keyClick(typedInto, key);
     t.returned = std::chrono::steady_clock::now();
     for (size_t k = 0; k < fields.size(); ++k)
         if (fields[k]->Text() != before[k])
-            t.changed.push_back(fields[k]);
+            t.changed.push_back(watch.widgets[k]);
     if (!waitForPaints(watch, t.changed))
         t.changed.clear();
     t.painted = std::chrono::steady_clock::now();
@@ -375,7 +378,8 @@ void KeyToPixels(benchmark::State& state)
     }
     TCrossEdit* typedInto = everyResult ? sheet->a2 : sheet->s2;
     sheet->focusControl(typedInto);
-    QTest::keyClick(widget(typedInto), Qt::Key_End); // type after the figure, not over it
+    QWidget* typedIntoWidget = widget(typedInto);
+    QTest::keyClick(typedIntoWidget, Qt::Key_End); // type after the figure, not over it
     std::vector<TCrossEdit*> fields = sheet->fields();
     fields.erase(std::remove_if(fields.begin(), fields.end(), [](TCrossEdit* f) { return !widget(f)->isVisible(); }),
                  fields.end()); // the hidden copy of the forage total is never painted
@@ -387,13 +391,13 @@ void KeyToPixels(benchmark::State& state)
     for (auto _ : state) {
         for (int i = 0; i < kKeys; ++i) {
             if (everyResult) {
-                std::vector<TCrossEdit*> stored;
+                std::vector<QObject*> stored;
                 for (const Filling& f : kFarm) {
                     auto* field = static_cast<TCrossEdit*>(sheet->findControl(f.field));
                     const char* text = i % 2 ? f.first : f.second;
                     if (field != typedInto && field->Text() != text) {
                         field->storeText(text);
-                        stored.push_back(field);
+                        stored.push_back(widget(field));
                     }
                 }
                 watch.painted.clear();
@@ -412,7 +416,7 @@ void KeyToPixels(benchmark::State& state)
             const double cpu0 = threadCpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
 
-            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedInto, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
+            const auto [t1, t2, paintedCpuAt, changed] = measuredKey(typedIntoWidget, i % 2 ? Qt::Key_Backspace : Qt::Key_5, fields, before, watch);
             if (changed.empty()) {
                 state.SkipWithError("a changed field was never painted");
                 return;

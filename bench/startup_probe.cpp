@@ -273,10 +273,21 @@ double instructionsIn(const std::string& file)
     return 0;
 }
 
+// The program saves its state file on closing and reads it on starting. Each subject keeps its
+// own, out of the user's: a build measured after another would otherwise start by loading the
+// sheet the other saved, which the first never does.
+void keepStateApart(const std::string& scratch, size_t subject)
+{
+    const std::string folder = scratch + "/state." + std::to_string(subject);
+    std::filesystem::create_directories(folder);
+    setenv("TEMP", folder.c_str(), 1);
+}
+
 void printInstructions(const std::string& scratch, Screen& screen, const std::vector<Subject>& subjects)
 {
     std::vector<double> counted;
     for (size_t k = 0; k < subjects.size(); ++k) {
+        keepStateApart(scratch, k);
         const std::string out = scratch + "/callgrind." + std::to_string(k);
         measure(screen, {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, subjects[k].binary},
                 subjects[k].title, "shown");
@@ -299,11 +310,9 @@ int main(int argc, char** argv)
         subjects.push_back({(std::filesystem::path(argv[i]).parent_path().filename() / "brindale").string(), argv[i], "Brindale"});
     subjects.push_back({"bare window, 130", BARE_WINDOW_BINARY, "Bare window"});
 
-    // The program saves its state file on closing; keep it out of the user's own.
     char scratch[] = "/tmp/brindale-probe-XXXXXX";
     if (!mkdtemp(scratch))
         return 1;
-    setenv("TEMP", scratch, 1);
     Screen screen;
     if (instructions) {
         printInstructions(scratch, screen, subjects);
@@ -311,8 +320,10 @@ int main(int argc, char** argv)
         const std::string loadBefore = loadAverage();
         std::vector<std::vector<Sample>> samples(subjects.size());
         for (int i = 0; i < runs; ++i)
-            for (size_t k = 0; k < subjects.size(); ++k)
+            for (size_t k = 0; k < subjects.size(); ++k) {
+                keepStateApart(scratch, k);
                 samples[k].push_back(measure(screen, {subjects[k].binary}, subjects[k].title));
+            }
         printMedians(runs, loadBefore, subjects, samples);
     }
     std::filesystem::remove_all(scratch);

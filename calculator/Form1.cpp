@@ -102,10 +102,12 @@ void TForm1::createControls()
             f->tabStop = row.tabStop;
             f->Precision = kSheetPrecision;
             f->Decimals = static_cast<uint8_t>(row.decimals);
-            f->SetEditType(TEditType::etFloat);
-            f->SetColor(FieldValue::FocusColorIndex, clWhite);
+            // The colours before the type: each step repaints in the colour of the moment, and
+            // a result field would otherwise change its palette to the default silver and back.
             f->SetColor(FieldValue::NoFocusColorIndex, style.background);
+            f->SetColor(FieldValue::FocusColorIndex, clWhite);
             f->SetColor(FieldValue::ErrorColorIndex, clRed);
+            f->SetEditType(TEditType::etFloat);
             if (input)
                 f->OnChange = [this] { a1Change(); };
             created.push_back(f);

@@ -24,7 +24,8 @@ TCrossEdit::TCrossEdit(toolkit::Form& form, std::string name, char decimalSepara
     tabStop = true;
     setBounds({0, 0, 36, 13});
     setAlignment(shown(CurrentAlignment()));
-    setBackground(clSilver);
+    // No colours of its own yet: the form gives each field its colours right after making it,
+    // and a field painted before that takes its idle colour (silver) as it is painted.
 }
 
 void TCrossEdit::SetMaxLength(int maxLength)

@@ -46,8 +46,35 @@ source "$root/scripts/qt-source.sh"
 # save build time; TLS is off, and with it the Schannel backend, whose plugin needs TLS.
 # Pen-tablet events are off because Debian's source leaves out the tablet header the platform
 # plugin includes; OpenGL is off as a whole input (the feature alone leaves dynamic OpenGL on).
+# Direct2D stays on: without it Qt's print support cannot link against the DirectWrite font
+# engine of Qt's own Gui (QWindowsFontEngineDirectWrite::createHFONT is left undefined).
+qt_options=(
+  -DCMAKE_BUILD_TYPE=Release
+  -DQT_HOST_PATH=/usr
+  -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+  -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
+  -DBUILD_SHARED_LIBS=ON
+  -DINPUT_opengl=no
+  -DFEATURE_tabletevent=OFF
+  -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+  -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF
+  -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
+  -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
+  -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF
+  -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF
+  -DFEATURE_tuiotouch=OFF
+)
+
+# Built again whenever the version, the options or the toolchain change: the ready file holds
+# the stamp of what the Qt in the cache was built with.
+qt_configuration() {
+  { echo "$qt_version"; printf '%s\n' "${qt_options[@]}"; cat "$toolchain"; } | sha256sum | cut -c1-16
+}
+
 build_qt() {
-  if [[ -f $qt_prefix/qt-ready ]]; then
+  local configuration
+  configuration=$(qt_configuration)
+  if [[ -f $qt_prefix/qt-ready && $(cat "$qt_prefix/qt-ready") == "$configuration" ]]; then
     log "Windows Qt found in $qt_prefix"
     return
   fi
@@ -58,30 +85,21 @@ build_qt() {
   src=$(qt_source_dir)
   log "building Windows Qt $qt_version from $src (log: $cache/qt-build.log)"
   local started=$SECONDS
+  # A build tree configured with other options would keep those it no longer names. The Qt
+  # already there stays usable until the new one is complete; Qt's CMake files find their
+  # prefix wherever it is, so the new one is built beside it and then takes its place.
+  rm -rf "$qt_build" "$qt_prefix.next"
   cmake -S "$src" -B "$qt_build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$cache/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$qt_prefix" \
-    -DQT_HOST_PATH=/usr \
-    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-    -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF \
-    -DBUILD_SHARED_LIBS=ON \
-    -DINPUT_opengl=no \
-    -DFEATURE_tabletevent=OFF \
-    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF \
-    -DFEATURE_testlib=OFF -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_icu=OFF \
-    -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF \
-    -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF \
-    -DFEATURE_system_pcre2=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_freetype=OFF \
-    -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF -DFEATURE_ssl=OFF -DFEATURE_schannel=OFF \
-    -DFEATURE_tuiotouch=OFF \
-    >>"$cache/qt-build.log" 2>&1
-  # Direct2D stays on: without it Qt's print support cannot link against the DirectWrite font
-  # engine of Qt's own Gui (QWindowsFontEngineDirectWrite::createHFONT is left undefined).
+    -DCMAKE_INSTALL_PREFIX="$qt_prefix.next" \
+    "${qt_options[@]}" \
+    >"$cache/qt-build.log" 2>&1
   # At the lowest priority: on a shared machine the long build takes only what is left over.
   nice -n 19 cmake --build "$qt_build" --parallel "$jobs" >>"$cache/qt-build.log" 2>&1
   cmake --install "$qt_build" >>"$cache/qt-build.log" 2>&1
-  touch "$qt_prefix/qt-ready"
+  echo "$configuration" >"$qt_prefix.next/qt-ready"
+  rm -rf "$qt_prefix"
+  mv "$qt_prefix.next" "$qt_prefix"
   log "Windows Qt built in $(((SECONDS - started) / 60)) min"
 }
 

@@ -25,11 +25,11 @@ void Edit::storeText(const std::string& text)
     edit().showText(text_);
 }
 
-void Edit::userEdited(const std::string& now)
+void Edit::userEdited(std::string now)
 {
     if (now == text_)
         return;
-    text_ = now;
+    text_ = std::move(now);
     textChange();
 }
 

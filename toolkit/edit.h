@@ -88,7 +88,7 @@ public:
     virtual bool wantsNumberPad() const { return false; }
 
     // Run by the implementation when the user has changed the text to `now`.
-    void userEdited(const std::string& now);
+    void userEdited(std::string now);
 
 private:
     EditPeer& edit() const;

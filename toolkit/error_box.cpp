@@ -52,17 +52,15 @@ bool askYesNo(const std::string& question)
     return implementation().askYesNo(question);
 }
 
-bool guarded(const std::function<void()>& fn)
+void showCaught(std::exception_ptr caught)
 {
     try {
-        fn();
-        return true;
+        std::rethrow_exception(caught);
     } catch (const std::exception& e) {
         showError(e.what());
     } catch (...) {
         showError(brindale::messages::kUnexpectedError);
     }
-    return false;
 }
 
 bool guardedUnattended(const std::function<void()>& fn)

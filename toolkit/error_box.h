@@ -4,6 +4,7 @@
 // through the platform's frames.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <string>
 
@@ -27,8 +28,22 @@ using QuestionSink = std::function<bool(const std::string& question)>;
 void setQuestionSink(QuestionSink sink);
 bool askYesNo(const std::string& question);
 
+// Shows an exception caught by guarded() in the error box: its message, or the program's words
+// for an error of no known kind.
+void showCaught(std::exception_ptr caught);
+
 // Runs fn; any exception it raises is shown in the error box. Returns false when it raised.
-bool guarded(const std::function<void()>& fn);
+// Inline, as it is run for every key and every paint.
+template <class Fn> bool guarded(Fn&& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (...) {
+        showCaught(std::current_exception());
+    }
+    return false;
+}
 
 // As guarded(), for when no one is there to dismiss a box: the error goes to standard error.
 bool guardedUnattended(const std::function<void()>& fn);

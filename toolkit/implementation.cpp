@@ -9,12 +9,12 @@ namespace {
 Implementation* inUse = nullptr;
 } // namespace
 
-Implementation::Implementation() { inUse = this; }
+Implementation::Implementation() : before_(inUse) { inUse = this; }
 
 Implementation::~Implementation()
 {
     if (inUse == this)
-        inUse = nullptr;
+        inUse = before_;
 }
 
 Implementation& implementation()

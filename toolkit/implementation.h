@@ -2,7 +2,8 @@
 // (its peer), which shows it and turns the platform's events into the control's steps, and the
 // few things a program asks of the platform as a whole (the boxes, printing, the locale).
 //
-// One implementation serves a process at a time: the one made last, while it lives. Its peers
+// One implementation serves a process at a time: the one made last, while it lives; the one in
+// use before it serves again once it is gone. Its peers
 // call back into their controls only from the platform's event handling, each entry inside
 // toolkit::guarded() (error_box.h), so that no error unwinds through the platform's frames.
 #pragma once
@@ -122,6 +123,9 @@ public:
     virtual char localeDecimalSeparator() const = 0;
     // The title of the program's boxes: the executable's name without its extension.
     virtual std::string applicationTitle() const = 0;
+
+private:
+    Implementation* before_;
 };
 
 // The implementation in use; there must be one.

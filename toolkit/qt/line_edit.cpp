@@ -236,7 +236,9 @@ void LineEdit::focusOutEvent(QFocusEvent* event)
 void LineEdit::enterEvent(QEnterEvent* event)
 {
     QLineEdit::enterEvent(event);
-    guarded([&] { edit_.pointerEntered(); });
+    // Qt tells a disabled widget too.
+    if (isEnabled() && isVisible())
+        guarded([&] { edit_.pointerEntered(); });
 }
 
 void LineEdit::mousePressEvent(QMouseEvent* event)

@@ -1,0 +1,304 @@
+#include "tests/toolkit/toolkit_cases.h"
+
+#include "numeric_field/CrossEdit.h"
+#include "toolkit/error_box.h"
+#include "toolkit/label.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace toolkit::test {
+namespace {
+
+namespace vk = brindale::vk;
+using Log = std::vector<std::string>;
+
+// An edit that writes down each step it is run for, in order.
+class ProbeEdit : public Edit {
+public:
+    ProbeEdit(Form& form, std::string name, Log& log, Rect box) : Edit(form, std::move(name), EditUse::Typing), log_(log)
+    {
+        tabStop = true;
+        setBounds(box);
+    }
+
+    void textChange() override
+    {
+        note("change " + text());
+        if (onChange)
+            onChange();
+    }
+    bool keyDown(brindale::KeyCode& key, ShiftState) override
+    {
+        note("down " + std::to_string(key));
+        return key == usesUp;
+    }
+    char32_t keyPress(char32_t c) override
+    {
+        note(std::string("press ") + static_cast<char>(c));
+        if (c == dropped)
+            return 0;
+        return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+    }
+    void focusReceived() override { note("received"); }
+    void focusLost() override { note("lost"); }
+    void focusEnter() override { note("enter"); }
+    void focusExit() override { note("exit"); }
+    void pointerEntered() override { note("pointer"); }
+
+    std::function<void()> onChange;
+    brindale::KeyCode usesUp = 0;
+    char32_t dropped = 0;
+
+private:
+    void note(const std::string& step) { log_.push_back(name() + " " + step); }
+    Log& log_;
+};
+
+// Places far from the window's corner, where the pointer rests.
+Rect place(int column, int row = 0) { return {40 + column * 80, 40 + row * 30, 60, 16}; }
+
+TEST_P(ToolkitCases, AFocusMoveRunsTheExitThenTheEntryBeforeItReturns)
+{
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    auto* b = new ProbeEdit(*form, "b", log, place(1));
+    user->showAndActivate(*form);
+    form->focusControl(a);
+    log.clear();
+
+    form->focusControl(b);
+    EXPECT_EQ(log, (Log{"a lost", "b received", "a exit", "b enter"}));
+    EXPECT_EQ(form->focusedControl(), b);
+    EXPECT_TRUE(b->hasFocus());
+    EXPECT_FALSE(a->hasFocus());
+
+    log.clear();
+    form->focusControl(b);
+    EXPECT_TRUE(log.empty()) << "the focused control is asked again: nothing runs";
+}
+
+TEST_P(ToolkitCases, TabWalksTheKeyboardOrderPastWhatCannotTakeTheFocusAndWraps)
+{
+    Log log;
+    // Made in one order, walked in another: d, a, c and b cannot take the focus by Tab.
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    auto* b = new ProbeEdit(*form, "b", log, place(1));
+    auto* c = new ProbeEdit(*form, "c", log, place(2));
+    auto* d = new ProbeEdit(*form, "d", log, place(3));
+    auto* e = new ProbeEdit(*form, "e", log, place(0, 1));
+    a->tabOrder = 4;
+    b->tabOrder = 3;
+    c->tabOrder = 2;
+    d->tabOrder = 1;
+    e->tabOrder = 0;
+    b->setEnabled(false);
+    c->setVisible(false);
+    d->tabStop = false;
+    user->showAndActivate(*form);
+    form->focusControl(e);
+
+    user->tab(*e, true);
+    EXPECT_EQ(form->focusedControl(), a);
+    user->tab(*a, true);
+    EXPECT_EQ(form->focusedControl(), e) << "from the last, the first";
+    user->tab(*e, false);
+    EXPECT_EQ(form->focusedControl(), a) << "from the first, back to the last";
+    form->selectNext(false);
+    EXPECT_EQ(form->focusedControl(), e);
+}
+
+TEST_P(ToolkitCases, AChangedAssignmentRunsTheTextChangeOnceBeforeItReturns)
+{
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    user->showAndActivate(*form);
+    log.clear();
+
+    a->setText("12");
+    EXPECT_EQ(log, (Log{"a change 12"}));
+    EXPECT_EQ(user->shownText(*a), "12");
+    a->setText("12");
+    EXPECT_EQ(log.size(), 1u) << "an equal text runs nothing";
+    a->storeText("7");
+    EXPECT_EQ(log.size(), 1u) << "a text stored for an owner that runs the step itself";
+    EXPECT_EQ(user->shownText(*a), "7");
+
+    // A change inside the step is itself a change, run inside the first.
+    a->onChange = [a] {
+        if (a->text() == "3")
+            a->setText("3.0");
+    };
+    log.clear();
+    a->setText("3");
+    EXPECT_EQ(log, (Log{"a change 3", "a change 3.0"}));
+}
+
+TEST_P(ToolkitCases, EachKeyRunsItsStepsAndThenTheEditDoesWhatIsLeftOfIt)
+{
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    user->showAndActivate(*form);
+    form->focusControl(a);
+    log.clear();
+
+    user->type(*a, "1");
+    EXPECT_EQ(log, (Log{"a down 49", "a press 1", "a change 1"}));
+    user->type(*a, "x");
+    EXPECT_EQ(a->text(), "1X") << "the character the key-press step hands back is typed";
+    a->dropped = '5';
+    log.clear();
+    user->type(*a, "5");
+    EXPECT_EQ(log, (Log{"a down 53", "a press 5"})) << "a dropped character changes nothing";
+    EXPECT_EQ(a->text(), "1X");
+
+    user->press(*a, vk::Back);
+    EXPECT_EQ(a->text(), "1");
+    user->press(*a, vk::Home);
+    a->usesUp = vk::Delete;
+    user->press(*a, vk::Delete);
+    EXPECT_EQ(a->text(), "1") << "a key used up in key down";
+    a->usesUp = 0;
+    user->press(*a, vk::Delete);
+    EXPECT_EQ(a->text(), "");
+}
+
+TEST_P(ToolkitCases, LeavingTheWindowAndComingBackRunsNeitherExitNorEntry)
+{
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    new ProbeEdit(*form, "b", log, place(1));
+    user->showAndActivate(*form);
+    form->focusControl(a);
+    log.clear();
+
+    user->switchAwayAndBack(*form);
+    EXPECT_EQ(log, (Log{"a lost", "a received"}));
+    EXPECT_EQ(form->focusedControl(), a);
+}
+
+TEST_P(ToolkitCases, ThePointerEnteringIsToldToEnabledEditsOnly)
+{
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    auto* b = new ProbeEdit(*form, "b", log, place(1));
+    b->setEnabled(false);
+    user->showAndActivate(*form);
+    log.clear();
+
+    user->pointAt(*b);
+    user->pointAt(*a);
+    EXPECT_EQ(log, (Log{"a pointer"}));
+}
+
+TEST_P(ToolkitCases, AnErrorInAStepIsShownAndTheNextKeyIsTypedAsEver)
+{
+    std::vector<std::string> shown;
+    setErrorSink([&](const std::string& text) { shown.push_back(text); });
+    Log log;
+    auto* a = new ProbeEdit(*form, "a", log, place(0));
+    a->onChange = [a] {
+        if (a->text() == "1")
+            throw std::runtime_error("'1' is no good");
+    };
+    user->showAndActivate(*form);
+    form->focusControl(a);
+
+    user->type(*a, "12");
+    setErrorSink({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"'1' is no good."}));
+    EXPECT_EQ(a->text(), "12");
+}
+
+TEST_P(ToolkitCases, AnAutoSizedLabelKeepsTheEdgeItIsJustifiedToAndAClickRunsItsHandler)
+{
+    auto* left = new Label(*form, "left");
+    auto* right = new Label(*form, "right");
+    left->setBounds({40, 100, 30, 13});
+    right->setBounds({240, 100, 30, 13});
+    right->setRightJustified(true);
+    for (Label* l : {left, right}) {
+        l->setCaption("x");
+        l->setAutoSize(true);
+    }
+    const Rect leftShort = left->bounds();
+    const Rect rightShort = right->bounds();
+    for (Label* l : {left, right})
+        l->setCaption("a caption many times as long");
+    EXPECT_EQ(left->bounds().left, leftShort.left);
+    EXPECT_GT(left->bounds().width, leftShort.width);
+    EXPECT_EQ(right->bounds().right(), rightShort.right());
+    EXPECT_GT(right->bounds().width, rightShort.width);
+
+    int clicks = 0;
+    right->OnClick = [&](Label* sender) { clicks += sender == right; };
+    user->showAndActivate(*form);
+    user->click(*right);
+    EXPECT_EQ(clicks, 1);
+}
+
+// The numeric field on the implementation: its focus, alignment, colour and rewriting.
+TEST_P(ToolkitCases, AFieldIsEditedLeftAlignedInItsFocusColourAndRewrittenWhenLeft)
+{
+    auto* p = new brindale::TCrossEdit(*form, "p", '.', EditUse::Typing);
+    auto* f = new brindale::TCrossEdit(*form, "f", '.', EditUse::Typing);
+    for (auto* field : {p, f}) {
+        field->setBounds(field == p ? place(0) : place(1));
+        field->Decimals = 2;
+        field->SetEditType(brindale::TEditType::etFloat);
+        field->Loaded();
+    }
+    f->SetText("2.5");
+    std::vector<std::string> seen;
+    f->OnChange = [&] { seen.push_back(f->Text()); };
+    user->showAndActivate(*form);
+    form->focusControl(p);
+    user->settle();
+    EXPECT_EQ(user->shownAlignment(*f), Alignment::Right);
+    EXPECT_EQ(user->shownBackground(*f), brindale::clSilver);
+
+    user->tab(*p, true);
+    ASSERT_EQ(form->focusedControl(), f);
+    user->settle();
+    EXPECT_EQ(user->selectedText(*f), "2.50") << "all of the text is selected on entry";
+    EXPECT_EQ(user->shownAlignment(*f), Alignment::Left);
+    EXPECT_EQ(user->shownBackground(*f), brindale::clWhite);
+
+    user->type(*f, "12");
+    EXPECT_EQ(user->shownText(*f), "12") << "nothing is rewritten while typing";
+    user->tab(*f, true);
+    user->settle();
+    EXPECT_EQ(seen, (std::vector<std::string>{"1", "12", "12.00"}));
+    EXPECT_EQ(user->shownText(*f), "12.00");
+    EXPECT_EQ(user->shownAlignment(*f), Alignment::Right);
+    EXPECT_EQ(user->shownBackground(*f), brindale::clSilver);
+}
+
+TEST_P(ToolkitCases, ThePointerTakesTheFocusFromAFieldBeingTypedIn)
+{
+    auto* p = new brindale::TCrossEdit(*form, "p", '.', EditUse::Typing);
+    auto* f = new brindale::TCrossEdit(*form, "f", '.', EditUse::Typing);
+    auto* result = new brindale::TCrossEdit(*form, "result", '.', EditUse::ShowingOnly);
+    result->setEnabled(false);
+    for (auto* field : {p, f, result}) {
+        field->setBounds(field == p ? place(0) : field == f ? place(1) : place(2));
+        field->Decimals = 1;
+        field->SetEditType(brindale::TEditType::etFloat);
+        field->Loaded();
+    }
+    user->showAndActivate(*form);
+    form->focusControl(p);
+    user->type(*p, "5");
+    ASSERT_TRUE(p->Typing);
+
+    user->pointAt(*result);
+    EXPECT_EQ(form->focusedControl(), p) << "a disabled field takes no focus";
+    user->pointAt(*f);
+    EXPECT_EQ(form->focusedControl(), f);
+    EXPECT_FALSE(p->Typing) << "the field left ran its exit at once";
+    EXPECT_EQ(user->shownText(*p), "5.0");
+}
+
+} // namespace
+} // namespace toolkit::test
