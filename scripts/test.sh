@@ -4,8 +4,8 @@
 # into, and read through the accessibility bus as a screen reader reads it), printing
 # through its own CUPS daemon and the Debian package; then the Qt-free code built at -O3 (for
 # the warnings), built with a 128-bit long double, cross-built for Windows and run under Wine,
-# built with emscripten and run under node, and built and tested again under AddressSanitizer
-# and UndefinedBehaviorSanitizer; last,
+# built with emscripten and run under node, the page in Chromium, and built and tested again
+# under AddressSanitizer and UndefinedBehaviorSanitizer; last,
 # each fuzz target for a bounded time.
 # The tests that need a display or a printer start and stop their own.
 set -euo pipefail
@@ -33,6 +33,10 @@ bash scripts/windows.sh --qt-free-tests
 # The browser build's C++ library and arithmetic are LLVM's, not GCC's: the same code, built
 # with emscripten, must give the same figures under node.
 bash scripts/web.sh --qt-free-tests
+
+# The page itself, the sheet drawn with the browser's own elements, in Chromium, with the
+# desktop's sheet as its oracle (bash scripts/web.sh --test runs Firefox and WebKit too).
+BRINDALE_ENGINES=chromium bash scripts/web.sh --test
 
 bash scripts/build.sh build-sanitize -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_SANITIZE=ON -DBRINDALE_WERROR=ON
 ctest --test-dir build-sanitize --output-on-failure --timeout 300

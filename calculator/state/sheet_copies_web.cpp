@@ -47,6 +47,8 @@ int answer(const std::function<void()>& request)
 {
     std::string message;
     try {
+        // Run through a copy of its own: WebKitGTK 2.50's JavaScriptCore let an exception
+        // thrown through the caller's function escape this try, out to the page's script.
         const std::function<void()> run = request;
         run();
         return 1;

@@ -12,7 +12,7 @@ namespace toolkit::qt {
 
 QFont qtFont(Font font);
 
-// Each platform's faces (fonts_posix.cpp, fonts_windows.cpp, fonts_web.cpp).
+// Each platform's faces (fonts_posix.cpp, fonts_windows.cpp).
 QFont sheetFace(int pixelHeight, bool bold);
 QFont headingFace(int pixelHeight, bool bold);
 

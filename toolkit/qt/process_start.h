@@ -1,5 +1,5 @@
 // What the program's start on Qt does differently on each platform (process_start_posix.cpp,
-// process_start_windows.cpp, process_start_web.cpp).
+// process_start_windows.cpp).
 #pragma once
 
 namespace toolkit::qt {
