@@ -24,7 +24,7 @@ test_packages=(
   cups cups-client cups-bsd poppler-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
-  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi python3-fonttools python3-brotli
 )
 # The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev; the
 # closer's test makes windows, in an X server of its own with a window manager.
