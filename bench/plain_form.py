@@ -2,7 +2,7 @@
 """The yardstick for the page: a plain web form of the sheet's controls, made from the layout
 table, written as a folder a web host serves.
 
-Usage: plain_form.py OUTDIR
+Usage: plain_form.py [--system-font] OUTDIR
 
 The same 72 fields (71 shown), 53 labels, 3 note boxes, the logo and the Print button, at the
 desktop's places and sizes in CSS pixels, in the sheet's face (scripts/subset-font.py), colours
@@ -10,6 +10,9 @@ and styles, each field named as the desktop names it for a screen reader; the fo
 its figure selected, as a new sheet opens. Nothing is worked out: it is what a page made of the
 browser's own elements weighs and costs before any program. A service worker like the page's
 keeps its files for a later visit. Needs Debian's python3-fonttools and python3-brotli.
+
+With --system-font it brings no font and draws in the machine's (Liberation Sans, Arial or any
+sans-serif): what the sheet's own faces cost a visit, against the form with them.
 """
 import hashlib
 import html
@@ -27,9 +30,14 @@ import layout_table_text  # noqa: E402
 SILVER, WHITE, BLUE, BLACK, GREEN, TEAL, AQUA, YELLOW = (
     "#c0c0c0", "#fff", "#00f", "#000", "#008000", "#008080", "#0ff", "#ff0")
 
-STYLE = """@font-face { font-family: "Liberation Sans"; src: url(fonts/LiberationSans-Regular.woff2) format("woff2"); font-display: swap; }
+FACES = """@font-face { font-family: "Liberation Sans"; src: url(fonts/LiberationSans-Regular.woff2) format("woff2"); font-display: swap; }
 @font-face { font-family: "Liberation Sans"; font-weight: bold; src: url(fonts/LiberationSans-Bold.woff2) format("woff2"); font-display: swap; }
-html, body { margin: 0; padding: 0; background: #efefef; }
+"""
+PRELOADS = """  <link rel="preload" href="fonts/LiberationSans-Regular.woff2" as="font" type="font/woff2" crossorigin>
+  <link rel="preload" href="fonts/LiberationSans-Bold.woff2" as="font" type="font/woff2" crossorigin>
+"""
+
+STYLE = """html, body { margin: 0; padding: 0; background: #efefef; }
 body { font: 11px "Liberation Sans", Arial, sans-serif; color: #000; }
 #sheet { position: relative; width: 766px; height: 531px; }
 :where(#sheet > *) { position: absolute; box-sizing: border-box; margin: 0; font: inherit; }
@@ -105,13 +113,17 @@ def control(row, table, names, row_names):
 
 
 def main():
-    if len(sys.argv) != 2:
+    args = sys.argv[1:]
+    web_fonts = "--system-font" not in args
+    args = [a for a in args if a != "--system-font"]
+    if len(args) != 1:
         sys.exit(__doc__)
-    out = sys.argv[1]
+    out = args[0]
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
-    subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "subset-font.py"), os.path.join(out, "fonts")],
-                   check=True, stdout=subprocess.DEVNULL)
+    if web_fonts:
+        subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "subset-font.py"), os.path.join(out, "fonts")],
+                       check=True, stdout=subprocess.DEVNULL)
     shutil.copy(LOGO, os.path.join(out, "logo.png"))
     shutil.copy(os.path.join(ROOT, "calculator", "packaging", "icons", "io.github.brindale.Brindale.svg"),
                 os.path.join(out, "icon.svg"))
@@ -134,10 +146,8 @@ def main():
   <title>Brindale</title>
   <meta name="description" content="Matches the forage in store against the dry matter a herd eats over a winter feeding season.">
   <link rel="icon" href="icon.svg" type="image/svg+xml">
-  <link rel="preload" href="fonts/LiberationSans-Regular.woff2" as="font" type="font/woff2" crossorigin>
-  <link rel="preload" href="fonts/LiberationSans-Bold.woff2" as="font" type="font/woff2" crossorigin>
-  <style>
-{STYLE}  </style>
+{PRELOADS if web_fonts else ""}  <style>
+{FACES if web_fonts else ""}{STYLE}  </style>
 </head>
 <body>
   <main id="sheet" aria-label="Brindale">
@@ -171,7 +181,7 @@ def main():
     counts = {}
     for r in rows:
         counts[r["kind"]] = counts.get(r["kind"], 0) + 1
-    print(f"{out}: the plain form, {', '.join(f'{n} {k}' for k, n in counts.items())}, in "
+    print(f"{out}: the plain form{'' if web_fonts else ' in the system font'}, {', '.join(f'{n} {k}' for k, n in counts.items())}, in "
           f"{len(files) + 1} files of {sum(os.path.getsize(os.path.join(out, n)) for n in files + ['service-worker.js'])} bytes")
 
 

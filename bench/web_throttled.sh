@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The page as a phone on a slow mobile link meets it, beside the plain form of the same controls
-# (bench/plain_form.py, made from the layout table): in Chromium, with the link and processor
+# (bench/plain_form.py, made from the layout table), with the sheet's web fonts and without any:
+# in Chromium, with the link and processor
 # throttled, the time to the sheet ready on a first and a later visit and what a first visit
 # transfers (bench/web_throttled.js); then Lighthouse's mobile preset: performance, accessibility
 # and best practices, and the largest contentful paint (bench/lighthouse.js). It reports, and
@@ -18,8 +19,9 @@ tools=${BRINDALE_CACHE:-$HOME/.cache/brindale}/web-test-tools
 
 # Debian's own python, which has Debian's fontTools (scripts/install-deps.sh web).
 /usr/bin/python3 bench/plain_form.py build-plain-form
+/usr/bin/python3 bench/plain_form.py --system-font build-plain-form-system-font
 
-for p in "$page" build-plain-form; do
+for p in "$page" build-plain-form build-plain-form-system-font; do
   NODE_PATH=$tools/node_modules node bench/web_throttled.js "$p" "${1:-5}"
   NODE_PATH=$tools/node_modules node bench/lighthouse.js "$p" "${2:-3}"
 done
