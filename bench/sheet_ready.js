@@ -16,8 +16,13 @@ function sheetIsReady(drawn) {
     e = e.shadowRoot.activeElement;
   if (!e || e.tagName !== 'INPUT' || e.value === '')
     return false;
-  // Named as the desktop names the field ("Daily DM Intake at, % of Body Weight").
-  const name = e.getAttribute('aria-label') || (e.labels && e.labels.length ? e.labels[0].textContent : '');
+  // Named as the desktop names the field ("Daily DM Intake at, % of Body Weight"), by its own
+  // label, the elements it is labelled by, or a <label>.
+  const root = e.getRootNode();
+  const by = (e.getAttribute('aria-labelledby') || '').split(/\s+/).filter(Boolean)
+    .map((id) => (root.getElementById ? root.getElementById(id) : document.getElementById(id)))
+    .filter(Boolean).map((l) => l.textContent).join(' ');
+  const name = e.getAttribute('aria-label') || by || (e.labels && e.labels.length ? e.labels[0].textContent : '');
   if (!/^Daily DM Intake at\b/.test(name))
     return false;
   // Qt draws the sheet, figures and all, into a canvas: nothing shows before its first frame.
