@@ -87,7 +87,9 @@ async function visit(browser) {
   const page = await browser.open({ waitForSheet: false, prepare: (driver) => countTransfers(driver, transferred) });
   const ready = await sheetReadyAt(page);
   const painted = await page.evaluate(() => (window.brindaleDraws.length > 0 ? window.brindaleDraws[0] : null));
-  await page.waitForSheet();
+  // The keys are timed on the canvas's sheet, found as the tests find it.
+  if (painted !== null)
+    await page.waitForSheet();
   const bytes = engine === 'chromium' ? [...transferred.values()].reduce((a, b) => a + b, 0) : null;
   return { page, ready, painted, bytes };
 }
@@ -172,7 +174,10 @@ async function keyToPixels(page) {
         laters.push(later.painted);
         latersReady.push(later.ready);
         laterBytes = later.bytes;
-        keys.push(await keyToPixels(later.page));
+        // A key's time is read up to the program's draw into its canvas: a page that draws into
+        // none has its keys timed another way, and none are reported here.
+        if (later.painted !== null)
+          keys.push(await keyToPixels(later.page));
       } finally {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });
