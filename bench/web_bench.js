@@ -1,13 +1,14 @@
 // The page's figures in one browser engine, driven as the browser tests drive it: how long the
-// sheet takes to be painted on a first visit and on a later one (from the service worker's
-// cache), and how long a key takes to reach the screen, for a key that changes one result and
+// sheet takes to be ready (bench/sheet_ready.js) and to be painted on a first visit and on a later
+// one (from the service worker's cache), and how long a key takes to reach the screen, for a key that changes one result and
 // for one that changes every result of both herds; in Chromium, what each visit transfers too.
 //
 // Usage (bench/web_bench.sh runs it): node web_bench.js [--engine chromium|firefox|webkit] PAGE [RUNS]
 //   PAGE  the built page (build-web/), served from a copy of its own
 //
-// "Painted" is the first frame the program draws (the first time it hands its window's pixels to
-// the canvas), counted from the start of the navigation; a key's time runs from the key event to
+// "Ready" is the moment a user can type into the sheet, as sheet_ready.js defines it for every
+// benchmark; "painted" is the first frame the program draws (the first time it hands its window's
+// pixels to the canvas). Both are counted from the start of the navigation; a key's time runs from the key event to
 // the drawing that shows its figure. Both are read on the page's own clock.
 'use strict';
 
@@ -16,6 +17,7 @@ const os = require('node:os');
 const path = require('node:path');
 const { Browser, engines } = require('../tests/web/browser.js');
 const { PageServer } = require('../tests/web/page_server.js');
+const { watcherPrelude, sheetReadyAt } = require('./sheet_ready.js');
 
 const argv = process.argv.slice(2);
 let engine = 'chromium';
@@ -83,12 +85,13 @@ async function countTransfers(driver, transferred) {
 async function visit(browser) {
   const transferred = new Map();
   const page = await browser.open({ waitForSheet: false, prepare: (driver) => countTransfers(driver, transferred) });
-  await page.waitFor(() => window.brindaleDraws.length > 0 && window.brindale !== undefined &&
-    window.brindale._brindale_inspect !== undefined, { timeout: 60000, polling: 10 });
-  const painted = await page.evaluate(() => window.brindaleDraws[0]);
-  await page.waitForSheet();
+  const ready = await sheetReadyAt(page);
+  const painted = await page.evaluate(() => (window.brindaleDraws.length > 0 ? window.brindaleDraws[0] : null));
+  // The keys are timed on the canvas's sheet, found as the tests find it.
+  if (painted !== null)
+    await page.waitForSheet();
   const bytes = engine === 'chromium' ? [...transferred.values()].reduce((a, b) => a + b, 0) : null;
-  return { page, painted, bytes };
+  return { page, ready, painted, bytes };
 }
 
 // A farm in every row but s, whose weight is then typed into with no head: each key there
@@ -142,13 +145,15 @@ async function keyToPixels(page) {
 
 (async () => {
   const server = await PageServer.start(pageFolder,
-    { prelude: `<script>(${noteDrawing})();</script>${Browser.pagePrelude(engine)}` });
+    { prelude: `<script>(${noteDrawing})();</script>${watcherPrelude}${Browser.pagePrelude(engine)}` });
   // A web host compresses its files ahead, or keeps what it compressed: each large file is
   // asked for once before anything is timed, so no visit waits on the test server's gzip.
   for (const file of ['brindale.wasm', 'brindale.js'])
     await (await fetch(new URL(file, server.address), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
   const firsts = [];
   const laters = [];
+  const firstsReady = [];
+  const latersReady = [];
   const keys = [];
   let firstBytes = null;
   let laterBytes = null;
@@ -159,6 +164,7 @@ async function keyToPixels(page) {
       try {
         const first = await visit(browser);
         firsts.push(first.painted);
+        firstsReady.push(first.ready);
         firstBytes = first.bytes;
         // The service worker has kept every file once it controls the page.
         await first.page.waitFor(async () => navigator.serviceWorker.controller !== null &&
@@ -166,8 +172,12 @@ async function keyToPixels(page) {
         await first.page.close();
         const later = await visit(browser);
         laters.push(later.painted);
+        latersReady.push(later.ready);
         laterBytes = later.bytes;
-        keys.push(await keyToPixels(later.page));
+        // A key's time is read up to the program's draw into its canvas: a page that draws into
+        // none has its keys timed another way, and none are reported here.
+        if (later.painted !== null)
+          keys.push(await keyToPixels(later.page));
       } finally {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });
@@ -180,13 +190,19 @@ async function keyToPixels(page) {
     const known = keys.map((k) => k[keysOf][part]).filter((v) => v !== null);
     return known.length ? Number(median(known).toFixed(2)) : null;
   };
+  const range = (values) => [Math.round(Math.min(...values)), Math.round(Math.max(...values))];
   console.log(JSON.stringify({
     engine,
     runs,
-    firstVisitPaintedMs: Math.round(median(firsts)),
-    firstVisitPaintedRangeMs: [Math.round(Math.min(...firsts)), Math.round(Math.max(...firsts))],
-    laterVisitPaintedMs: Math.round(median(laters)),
-    laterVisitPaintedRangeMs: [Math.round(Math.min(...laters)), Math.round(Math.max(...laters))],
+    firstVisitReadyMs: Math.round(median(firstsReady)),
+    firstVisitReadyRangeMs: range(firstsReady),
+    laterVisitReadyMs: Math.round(median(latersReady)),
+    laterVisitReadyRangeMs: range(latersReady),
+    // A page that draws into no canvas has no first frame of its own to report.
+    firstVisitPaintedMs: firsts.includes(null) ? null : Math.round(median(firsts)),
+    firstVisitPaintedRangeMs: firsts.includes(null) ? null : range(firsts),
+    laterVisitPaintedMs: laters.includes(null) ? null : Math.round(median(laters)),
+    laterVisitPaintedRangeMs: laters.includes(null) ? null : range(laters),
     firstVisitTransferredBytes: firstBytes,
     laterVisitTransferredBytes: laterBytes,
     keyToPixelsOneResultMs: keyPart('oneResult', 'total'),

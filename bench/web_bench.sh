@@ -4,6 +4,8 @@
 # time to the screen (and in Chromium what a first visit transfers).
 # Usage: [BRINDALE_ENGINES="chromium firefox webkit"] bench/web_bench.sh [RUNS]
 #   (after bash scripts/web.sh, and one --test, which installs the driver)
+# On a slow mobile link, and in Lighthouse, beside a plain form of the same controls:
+# bench/web_throttled.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 page=build-web

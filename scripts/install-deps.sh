@@ -24,7 +24,7 @@ test_packages=(
   cups cups-client cups-bsd poppler-utils
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
-  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
+  dbus at-spi2-core gir1.2-atspi-2.0 python3-gi python3-fonttools python3-brotli
 )
 # The Qt-free tests under Wine need these besides cmake, ninja-build and libgtest-dev; the
 # closer's test makes windows, in an X server of its own with a window manager.
@@ -35,11 +35,12 @@ web_test_packages=(mmdebstrap)
 # The page is built in that root; the desktop sheet it is compared with is built here, and the
 # page is tested in three engines: Chromium, Firefox ESR, and WebKit's MiniBrowser through
 # WebKitWebDriver in an X server of its own; a screen reader's tests read Firefox's and WebKit's
-# trees on an accessibility bus of their own.
+# trees on an accessibility bus of their own. The sheet's faces are cut down to web fonts with
+# fontTools (scripts/subset-font.py), whose WOFF2 needs brotli.
 web_packages=(
   build-essential cmake ninja-build dpkg-dev python3 qt6-base-dev qt6-base-dev-tools libgl-dev libgtest-dev
   "${web_test_packages[@]}" nodejs fonts-liberation poppler-utils
-  chromium firefox-esr webkit2gtk-driver xvfb xauth
+  chromium firefox-esr webkit2gtk-driver xvfb xauth python3-fonttools python3-brotli
   dbus at-spi2-core gir1.2-atspi-2.0 python3-gi
 )
 windows_packages=(

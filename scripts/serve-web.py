@@ -46,6 +46,10 @@ def compressed(path):
 
 class PageHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    # As a host answers: in HTTP/1.0 a browser takes no ETag for a validator, so with no date of
+    # change it kept none of the files, and the service worker's copies and every visit without
+    # it downloaded each file again in full.
+    protocol_version = "HTTP/1.1"
 
     _tag = None
 

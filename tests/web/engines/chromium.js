@@ -146,4 +146,7 @@ class Chromium extends PuppeteerBrowser {
   }
 }
 
+// The flags, for a benchmark that starts the same browser through another tool (Lighthouse).
+Chromium.flags = flags;
+
 module.exports = Chromium;
