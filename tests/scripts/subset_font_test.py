@@ -104,6 +104,19 @@ class WebFonts(unittest.TestCase):
                 self.assertLess(os.path.getsize(os.path.join(self.out.name, f"LiberationSans-{face}.woff2")), 20000)
 
 
+class FaceMetrics(unittest.TestCase):
+    def test_the_pages_layout_metrics_are_the_faces_own(self):
+        # The page lays captions out from toolkit/web/face_metrics.cpp: a font that changed
+        # under it would give labels other sizes than the desktop's.
+        committed = os.path.join(ROOT, "toolkit", "web", "face_metrics.cpp")
+        with tempfile.TemporaryDirectory() as scratch:
+            made = os.path.join(scratch, "face_metrics.cpp")
+            subprocess.run([sys.executable, os.path.join(ROOT, "scripts", "subset-font.py"), "--metrics", made],
+                           check=True)
+            with open(made, encoding="utf-8") as a, open(committed, encoding="utf-8") as b:
+                self.assertEqual(a.read(), b.read(), "run scripts/subset-font.py --metrics toolkit/web/face_metrics.cpp")
+
+
 class TableReader(unittest.TestCase):
     def test_the_sheet_as_the_desktop_builds_it(self):
         table = layout_table_text.read()
