@@ -95,17 +95,20 @@ build_page() {
 }
 
 # The service worker keeps every file of the page, under a name that changes whenever any of
-# them does: a new version is then a new worker, which browsers fetch at the next visit.
+# them does: a new version is then a new worker, which browsers fetch at the next visit. The
+# large icon is left to the browser that installs the page, which fetches it then: kept, it
+# would be a third of what a first visit downloads.
 name_the_files() {
-  local files version
-  files=$(cd "$page" && find . -type f ! -name service-worker.js | sed 's|^\./||' | sort)
-  version=brindale-$(cd "$page" && sha256sum $files | sha256sum | cut -c1-16)
+  local all files version
+  all=$(cd "$page" && find . -type f ! -name service-worker.js | sed 's|^\./||' | sort)
+  files=$(grep -vx 'icons/512.png' <<<"$all")
+  version=brindale-$(cd "$page" && sha256sum $all | sha256sum | cut -c1-16)
   local list="'./'"
   for f in $files; do
     list+=", '$f'"
   done
   sed -i -e "s|@BRINDALE_PAGE_VERSION@|$version|" -e "s|/\* @BRINDALE_PAGE_FILES@ \*/ \[\]|[$list]|" "$page/service-worker.js"
-  log "$page: $(du -sk "$page" | cut -f1) KiB in $(wc -w <<<"$files") files, version $version"
+  log "$page: $(du -sk "$page" | cut -f1) KiB in $(wc -w <<<"$all") files, version $version"
 }
 
 started=$SECONDS

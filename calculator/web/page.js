@@ -89,7 +89,7 @@
 
   // The sheet's captions are measured in its faces, so they are in before the sheet is made.
   const facesLoaded = () => (document.fonts && document.fonts.load
-    ? Promise.all(['11px "Brindale Sans"', 'bold 11px "Brindale Sans"'].map((f) => document.fonts.load(f)))
+    ? Promise.all(['11px "Liberation Sans"', 'bold 11px "Liberation Sans"'].map((f) => document.fonts.load(f)))
         .catch(() => {})
     : Promise.resolve());
 

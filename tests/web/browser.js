@@ -338,11 +338,15 @@ class Page {
     await this.idle();
   }
 
-  // The system clipboard holds the text, and the user presses Ctrl+V.
-  async pasteWithKeys(text) {
+  // The system clipboard holds the text, copied from another window, as a user copies it
+  // before coming back to the page.
+  async fillClipboard(text) {
     await this.driver.copyToClipboard(text);
-    await this.key('Control+v');
+    await this.idle();
   }
+
+  // Ctrl+V.
+  async pasteWithKeys() { await this.key('Control+v'); }
 
   // The page as a screen reader meets it, read where one reads it in this engine: the same
   // shape in every engine (screen_reader.js). The browser must be started with `screenReader`.

@@ -490,10 +490,12 @@ test('a word, a composition and a paste reach a field as if each character were 
       assert.equal(control(await again.inspect(), 'b1').text, '45', 'a composition, once committed');
     }
 
+    // Copied elsewhere first; then the figure selected and the copy pasted over it.
+    await again.fillClipboard('9x1');
     await again.clickField('b2');
     await again.key('Home');
     await again.key('Shift+End');
-    await again.pasteWithKeys('9x1');
+    await again.pasteWithKeys();
     assert.equal(control(await again.inspect(), 'b2').text, '91', 'Ctrl+V with "9x1" on the clipboard');
   });
 });

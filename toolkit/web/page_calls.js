@@ -76,7 +76,7 @@ addToLibrary({
     text(pointer) { return pointer ? UTF8ToString(pointer) : ''; },
 
     font(face, pixelHeight, bold) {
-      return `${bold ? 'bold ' : ''}${pixelHeight}px "Brindale Sans", "Liberation Sans", Arial, sans-serif`;
+      return `${bold ? 'bold ' : ''}${pixelHeight}px "Liberation Sans", Arial, sans-serif`;
     },
 
     color(c) {
@@ -176,9 +176,11 @@ addToLibrary({
         _free(s);
       });
       on('focusin', (e) => {
-        const id = brindalePage.idOf(e.target);
-        if (id >= 0)
-          _brindale_focus_in(id);
+        const t = e.target;
+        const id = brindalePage.idOf(t);
+        if (id < 0)
+          return;
+        _brindale_focus_in(id);
       });
       on('focusout', (e) => {
         const id = brindalePage.idOf(e.target);
