@@ -60,6 +60,10 @@ build_gtest() {
 qt_free_tests() {
   build_gtest
   local dir=$root/build-web-tests
+  # A tree configured against another GoogleTest (one built with other exceptions) starts anew.
+  if [[ -f $dir/CMakeCache.txt ]] && ! grep -q "$gtest_prefix/" "$dir/CMakeCache.txt"; then
+    rm -rf "$dir"
+  fi
   in_debian13 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_FIND_ROOT_PATH="$gtest_prefix" -DCMAKE_PREFIX_PATH="$gtest_prefix" \
     -DBRINDALE_VALUE_ONLY=ON -DBRINDALE_BENCHMARKS=OFF -DBRINDALE_WERROR=ON >/dev/null
