@@ -1,6 +1,7 @@
-// Starts Brindale in the page: takes the sheet's lock, reads the kept sheet, and runs the
-// program in the page's one container; gives the program the page's printing and the copies of
-// the sheet below it; makes the page work offline once visited.
+// Starts Brindale in the page: takes the sheet's lock, reads the kept sheet and loads the
+// sheet's faces, and runs the program, which draws the sheet with the page's own elements in
+// its one container; gives the program the copies of the sheet below it; makes the page work
+// offline once visited.
 'use strict';
 
 (() => {

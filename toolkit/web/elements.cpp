@@ -248,7 +248,7 @@ void LabelElement::setFont(Font font)
 void LabelElement::offerClick()
 {
     if (label_.OnClick)
-        page_set_clickable(number(), label_.clickDescription.c_str());
+        page_set_clickable(number());
 }
 
 NoteBoxElement::NoteBoxElement(NoteBox& noteBox) : ElementPeer(kPageNoteBox, noteBox.name()), noteBox_(noteBox) {}

@@ -63,7 +63,7 @@ void page_request_paint(int element);
 // Labels and buttons. The caption is plain text; `accelerator` is the index, in characters,
 // of the one to underline, or -1.
 void page_show_caption(int element, const char* caption, int accelerator);
-void page_set_clickable(int element, const char* description);
+void page_set_clickable(int element);
 void page_set_right_justified(int element, int on);
 void page_set_word_wrap(int element, int on);
 void page_set_picture(int element, const char* file, const char* doubleSizeFile);

@@ -213,6 +213,18 @@ addToLibrary({
       });
     },
 
+    // An element of a box: its tag, and its id, class and text where given.
+    make(tag, { id, className, text } = {}) {
+      const e = document.createElement(tag);
+      if (id)
+        e.id = id;
+      if (className)
+        e.className = className;
+      if (text !== undefined)
+        e.textContent = text;
+      return e;
+    },
+
     // A box over the sheet, made once: the error box and the name box.
     dialog(id) {
       let d = document.getElementById(id);
@@ -431,7 +443,7 @@ addToLibrary({
 
   // A label that acts on a click becomes a button, in place, with all it had.
   page_set_clickable__deps: ['$brindalePage'],
-  page_set_clickable: (id, description) => {
+  page_set_clickable: (id) => {
     const old = brindalePage.elements[id];
     if (old.tagName === 'BUTTON')
       return;
@@ -476,31 +488,24 @@ addToLibrary({
 
   page_show_error_box__deps: ['$brindalePage'],
   page_show_error_box: (title, message) => {
+    const make = brindalePage.make;
     const d = brindalePage.dialog('error-box');
     d.setAttribute('role', 'alertdialog');
     d.textContent = '';
-    const heading = document.createElement('h2');
-    heading.id = 'error-box-title';
-    heading.textContent = brindalePage.text(title);
-    const icon = document.createElement('span');
-    icon.className = 'critical';
+    const heading = make('h2', { id: 'error-box-title', text: brindalePage.text(title) });
+    const icon = make('span', { className: 'critical', text: '\u00D7' });
     icon.setAttribute('aria-hidden', 'true');
-    icon.textContent = '\u00D7';
-    const body = document.createElement('p');
-    body.id = 'error-box-text';
-    body.textContent = brindalePage.text(message);
-    const message_ = document.createElement('div');
-    message_.className = 'message';
-    message_.append(icon, body);
-    const form = document.createElement('form');
+    const body = make('p', { id: 'error-box-text', text: brindalePage.text(message) });
+    const shown = make('div', { className: 'message' });
+    shown.append(icon, body);
+    const form = make('form');
     form.method = 'dialog';
-    const ok = document.createElement('button');
-    ok.textContent = 'OK';
+    const ok = make('button', { text: 'OK' });
     ok.autofocus = true;
     form.append(ok);
     d.setAttribute('aria-labelledby', heading.id);
     d.setAttribute('aria-describedby', body.id);
-    d.append(heading, message_, form);
+    d.append(heading, shown, form);
     if (!d.open)
       d.showModal();
     ok.focus();
@@ -508,16 +513,13 @@ addToLibrary({
 
   page_show_input_box__deps: ['$brindalePage', '$stringToNewUTF8', 'free'],
   page_show_input_box: (request, caption, prompt, text) => {
+    const make = brindalePage.make;
     const d = brindalePage.dialog('input-box');
     d.textContent = '';
-    const heading = document.createElement('h2');
-    heading.id = 'input-box-title';
-    heading.textContent = brindalePage.text(caption);
-    const form = document.createElement('form');
+    const heading = make('h2', { id: 'input-box-title', text: brindalePage.text(caption) });
+    const form = make('form');
     form.method = 'dialog';
-    const label = document.createElement('label');
-    label.id = 'input-box-prompt';
-    label.textContent = brindalePage.text(prompt);
+    const label = make('label', { id: 'input-box-prompt', text: brindalePage.text(prompt) });
     const input = document.createElement('input');
     input.type = 'text';
     input.maxLength = 255;
@@ -533,16 +535,13 @@ addToLibrary({
           input.selectionStart, input.selectionEnd, 'end');
       }
     });
-    const ok = document.createElement('button');
+    const ok = make('button', { text: 'OK' });
     ok.value = 'ok';
-    ok.textContent = 'OK';
-    const cancel = document.createElement('button');
+    const cancel = make('button', { text: 'Cancel' });
     cancel.value = 'cancel';
     cancel.type = 'button';
-    cancel.textContent = 'Cancel';
     cancel.addEventListener('click', () => d.close('cancel'));
-    const buttons = document.createElement('div');
-    buttons.className = 'buttons';
+    const buttons = make('div', { className: 'buttons' });
     buttons.append(ok, cancel);
     form.append(label, buttons);
     d.setAttribute('aria-labelledby', heading.id);
