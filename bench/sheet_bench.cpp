@@ -326,11 +326,14 @@ bool waitForPaints(const PaintWatch& watch, const std::vector<QObject*>& widgets
 // CPU time of this thread: what the key costs, without the time a loaded machine keeps the
 // thread waiting. This clock counts nanoseconds; the thread's times in getrusage advance by
 // the kernel's tick (4 ms here), which no key comes near.
+template <class Reading> Reading readingFilledBy(int (*)(clockid_t, Reading*));
+using ClockReading = decltype(readingFilledBy(&clock_gettime)); // seconds and nanoseconds
+
 double threadCpuMicros()
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+    ClockReading now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
 struct KeyTimes {
