@@ -7,6 +7,7 @@
 #include "calculator/state/state_file_errors.h"
 
 #include "toolkit/web/page_calls.h"
+#include "toolkit/web/page_text.h"
 
 #include <exception>
 #include <utility>
@@ -25,13 +26,7 @@ std::string chosenCopy()
 {
     const int size = page_chosen_copy_size();
     if (size < 0) {
-        std::string name(256, '\0');
-        const int length = page_chosen_copy_name(name.data(), static_cast<int>(name.size()));
-        if (length >= static_cast<int>(name.size())) {
-            name.assign(static_cast<size_t>(length) + 1, '\0');
-            page_chosen_copy_name(name.data(), static_cast<int>(name.size()));
-        }
-        name.resize(static_cast<size_t>(length));
+        const std::string name = toolkit::web::textFromPage(page_chosen_copy_name);
         throw cannotOpen(name);
     }
     if (static_cast<size_t>(size) > kMaxStateFileSize)

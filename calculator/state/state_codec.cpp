@@ -1,5 +1,7 @@
 #include "calculator/state/state_codec.h"
+
 #include "base/bit_cast.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 
@@ -58,20 +60,6 @@ bool validUtf8(std::string_view s)
         i += extra + 1;
     }
     return true;
-}
-
-void appendUtf8(std::string& out, uint32_t cp)
-{
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 // Windows-1252 at 0x80..0x9F; the five codes it leaves undefined keep their own value.

@@ -10,7 +10,8 @@
 #include "toolkit/note_box.h"
 #include "toolkit/picture.h"
 #include "toolkit/web/page_calls.h"
-#include "toolkit/web/utf8.h"
+#include "toolkit/web/page_text.h"
+#include "base/utf8.h"
 
 namespace toolkit::web {
 
@@ -152,7 +153,9 @@ bool EditElement::keyDown(brindale::KeyCode key, char32_t character, ShiftState 
 
 bool EditElement::typed(char32_t character)
 {
-    if (readOnly_ || !page_type_text(number(), utf8(character).c_str(), typingLimit_))
+    std::string text;
+    brindale::appendUtf8(text, character);
+    if (readOnly_ || !page_type_text(number(), text.c_str(), typingLimit_))
         return false;
     edited();
     return true;
@@ -175,13 +178,7 @@ void EditElement::characters(const std::u32string& text)
 
 void EditElement::edited()
 {
-    std::string now(64, '\0');
-    const int length = page_user_text(number(), now.data(), static_cast<int>(now.size()));
-    if (length >= static_cast<int>(now.size())) {
-        now.assign(static_cast<size_t>(length) + 1, '\0');
-        page_user_text(number(), now.data(), static_cast<int>(now.size()));
-    }
-    now.resize(static_cast<size_t>(length));
+    const std::string now = textFromPage([this](char* buffer, int size) { return page_user_text(number(), buffer, size); });
     guarded([&] { edit_.userEdited(now); });
 }
 
@@ -229,7 +226,7 @@ void LabelElement::showCaption(const std::string& caption) { showWithAccelerator
 
 Size LabelElement::captionSize(const std::string& caption) const
 {
-    return web::captionSize(font_, characters(withoutAccelerators(caption)));
+    return web::captionSize(font_, brindale::utf8Characters(withoutAccelerators(caption)));
 }
 
 void LabelElement::setRightJustified(bool on) { page_set_right_justified(number(), on); }

@@ -7,6 +7,7 @@
 #include "toolkit/label.h"
 #include "toolkit/web/elements.h"
 #include "toolkit/web/page_calls.h"
+#include "toolkit/web/page_text.h"
 #include "toolkit/web/web_implementation.h"
 
 #include <cstdio>
@@ -70,14 +71,9 @@ extern "C" void brindale_inspect()
         }
         inspection += "],\"title\":" + quoted(form->caption());
     }
-    std::string box(256, '\0');
-    int length = page_describe_box(box.data(), static_cast<int>(box.size()));
-    if (length >= static_cast<int>(box.size())) {
-        box.assign(static_cast<size_t>(length) + 1, '\0');
-        length = page_describe_box(box.data(), static_cast<int>(box.size()));
-    }
-    if (length > 0)
-        inspection += ",\"box\":" + box.substr(0, static_cast<size_t>(length));
+    const std::string box = toolkit::web::textFromPage(page_describe_box);
+    if (!box.empty())
+        inspection += ",\"box\":" + box;
     inspection += "}";
     page_leave_inspection(inspection.c_str());
 }

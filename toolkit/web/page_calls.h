@@ -78,8 +78,6 @@ void page_show_error_box(const char* title, const char* message);
 void page_show_input_box(int request, const char* caption, const char* prompt, const char* text);
 // The window's description (brindale_inspect) handed to the page.
 void page_leave_inspection(const char* json);
-// Whether a box is open over the sheet.
-int page_box_open();
 // The open box as JSON ({"title", "text", "edit"}) into the buffer; returns its whole length
 // in bytes, 0 with no box open.
 int page_describe_box(char* buffer, int size);

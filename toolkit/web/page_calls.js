@@ -565,8 +565,6 @@ addToLibrary({
   page_leave_inspection__deps: ['$UTF8ToString'],
   page_leave_inspection: (json) => { Module.brindaleInspection = UTF8ToString(json); },
 
-  page_box_open: () => (document.querySelector('dialog.box[open]') ? 1 : 0),
-
   page_describe_box__deps: ['$stringToUTF8', '$lengthBytesUTF8'],
   page_describe_box: (buffer, size) => {
     const d = document.querySelector('dialog.box[open]');

@@ -8,7 +8,7 @@
 #include "toolkit/web/elements.h"
 #include "toolkit/web/keeping.h"
 #include "toolkit/web/page_calls.h"
-#include "toolkit/web/utf8.h"
+#include "base/utf8.h"
 #include "toolkit/web/web_implementation.h"
 
 namespace {
@@ -36,7 +36,7 @@ void brindale_characters(int element, const char* text)
 {
     userActed();
     if (EditElement* edit = editElement(element))
-        edit->characters(characters(text));
+        edit->characters(brindale::utf8Characters(text));
 }
 
 void brindale_edited(int element)
