@@ -3,17 +3,12 @@
 //
 // The sheet is ready when a user can type into it: the page's focus is in `Intake`, the field a
 // new sheet starts in, and the field shows its figure in the sheet's face. The same test holds
-// for the page drawn by Qt into a canvas (the field there is the screen reader's mirror of it,
-// which holds the page's focus, and its figure is shown once the canvas is drawn), for a page of
-// the browser's own elements, and for the plain form the benchmarks compare them with.
+// for the page and for the plain form the benchmarks compare it with.
 'use strict';
 
-// Runs in the page; `drawn` is how many times the page has drawn into a canvas.
-function sheetIsReady(drawn) {
-  // The element the keys go to, into shadow roots.
-  let e = document.activeElement;
-  while (e && e.shadowRoot && e.shadowRoot.activeElement)
-    e = e.shadowRoot.activeElement;
+// Runs in the page.
+function sheetIsReady() {
+  const e = document.activeElement;
   if (!e || e.tagName !== 'INPUT' || e.value === '')
     return false;
   // Named as the desktop names the field ("Daily DM Intake at, % of Body Weight"), by its own
@@ -25,9 +20,6 @@ function sheetIsReady(drawn) {
   const name = e.getAttribute('aria-label') || by || (e.labels && e.labels.length ? e.labels[0].textContent : '');
   if (!/^Daily DM Intake at\b/.test(name))
     return false;
-  // Qt draws the sheet, figures and all, into a canvas: nothing shows before its first frame.
-  if (typeof createQtAppInstance === 'function' && drawn === 0)
-    return false;
   // A page that brings the sheet's face as a web font shows the figure in it only once its
   // regular face is loaded (the browser's own check takes a face installed on the machine for
   // one loaded).
@@ -37,29 +29,14 @@ function sheetIsReady(drawn) {
 }
 
 // Runs in the page ahead of its own scripts: notes in `window.brindaleSheetReadyAt` the first
-// moment `isReady` holds, looked at whenever it may have changed (the page's focus moving, a
-// canvas drawn) and in every animation frame until then.
+// moment `isReady` holds, looked at whenever it may have changed (the page's focus moving) and
+// in every animation frame until then.
 function watchForTheSheet(isReady) {
   window.brindaleSheetReadyAt = null;
-  let drawn = 0;
   const look = () => {
-    if (window.brindaleSheetReadyAt === null && isReady(drawn))
+    if (window.brindaleSheetReadyAt === null && isReady())
       window.brindaleSheetReadyAt = performance.now();
   };
-  const drawing = [[window.CanvasRenderingContext2D, ['putImageData', 'drawImage']],
-    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
-    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
-  for (const [kind, calls] of drawing.filter(([k]) => k)) {
-    for (const call of calls) {
-      const original = kind.prototype[call];
-      kind.prototype[call] = function (...args) {
-        const result = original.apply(this, args);
-        ++drawn;
-        look();
-        return result;
-      };
-    }
-  }
   document.addEventListener('focusin', look, true);
   const frame = window.requestAnimationFrame.bind(window);
   const everyFrame = () => {

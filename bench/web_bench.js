@@ -1,15 +1,15 @@
 // The page's figures in one browser engine, driven as the browser tests drive it: how long the
-// sheet takes to be ready (bench/sheet_ready.js) and to be painted on a first visit and on a later
-// one (from the service worker's cache), and how long a key takes to reach the screen, for a key that changes one result and
-// for one that changes every result of both herds; in Chromium, what each visit transfers too.
+// sheet takes to be ready (bench/sheet_ready.js) on a first visit and on a later one (from the
+// service worker's cache), and how long a key takes to reach the screen, for a key that changes
+// one result and for one that changes every result of both herds; in Chromium, what each visit
+// transfers too.
 //
 // Usage (bench/web_bench.sh runs it): node web_bench.js [--engine chromium|firefox|webkit] PAGE [RUNS]
 //   PAGE  the built page (build-web/), served from a copy of its own
 //
 // "Ready" is the moment a user can type into the sheet, as sheet_ready.js defines it for every
-// benchmark; "painted" is the first frame the program draws (the first time it hands its window's
-// pixels to the canvas). Both are counted from the start of the navigation; a key's time runs from the key event to
-// the drawing that shows its figure. Both are read on the page's own clock.
+// benchmark, counted from the start of the navigation; a key's time runs from the key event to
+// the animation frame that draws what it changed. Both are read on the page's own clock.
 'use strict';
 
 const fs = require('node:fs');
@@ -32,40 +32,19 @@ if (!engines.includes(engine)) {
 const [pageFolder, runsArgument] = argv;
 const runs = Number(runsArgument || 5);
 
-// Before any script of the page: each time the window's pixels are handed to its canvas (a
-// 2D canvas's putImageData, or a WebGL draw call) and each key is noted, on the page's clock.
-// It is served in the page itself, the same way for every engine.
-// Where a key's time goes is noted too: when the page's handling of the key is over (a message
-// posted as the key arrives is delivered after the event's whole dispatch, which the program
-// stops short of the window), and when each animation frame that the page asked for begins,
-// since Qt draws only in one.
-function noteDrawing() {
-  window.brindaleDraws = [];
-  window.brindaleFrames = [];
+// Before any script of the page: each key noted on the page's clock, when the page's handling of
+// it is over (a message posted as the key arrives is delivered after the event's whole
+// dispatch), and the next animation frame, in which the browser draws what the key changed.
+function noteKeys() {
   const afterTheKey = new MessageChannel();
   afterTheKey.port1.onmessage = () => { window.brindaleKeyHandledAt = performance.now(); };
   window.addEventListener('keydown', (e) => {
     window.brindaleKeyAt = e.timeStamp;
     window.brindaleKeyHandledAt = null;
+    window.brindaleKeyDrawnAt = null;
     afterTheKey.port2.postMessage(null);
+    requestAnimationFrame(() => { window.brindaleKeyDrawnAt = performance.now(); });
   }, true);
-  const requestFrame = window.requestAnimationFrame.bind(window);
-  window.requestAnimationFrame = (callback) => requestFrame((time) => {
-    window.brindaleFrames.push(performance.now());
-    return callback(time);
-  });
-  const drawing = [[window.CanvasRenderingContext2D, ['putImageData']],
-    [window.WebGLRenderingContext, ['drawArrays', 'drawElements']],
-    [window.WebGL2RenderingContext, ['drawArrays', 'drawElements']]];
-  for (const [kind, calls] of drawing.filter(([k]) => k)) {
-    for (const call of calls) {
-      const original = kind.prototype[call];
-      kind.prototype[call] = function (...args) {
-        window.brindaleDraws.push(performance.now());
-        return original.apply(this, args);
-      };
-    }
-  }
 }
 
 const median = (values) => {
@@ -86,12 +65,9 @@ async function visit(browser) {
   const transferred = new Map();
   const page = await browser.open({ waitForSheet: false, prepare: (driver) => countTransfers(driver, transferred) });
   const ready = await sheetReadyAt(page);
-  const painted = await page.evaluate(() => (window.brindaleDraws.length > 0 ? window.brindaleDraws[0] : null));
-  // The keys are timed on the canvas's sheet, found as the tests find it.
-  if (painted !== null)
-    await page.waitForSheet();
+  await page.waitForSheet();
   const bytes = engine === 'chromium' ? [...transferred.values()].reduce((a, b) => a + b, 0) : null;
-  return { page, ready, painted, bytes };
+  return { page, ready, bytes };
 }
 
 // A farm in every row but s, whose weight is then typed into with no head: each key there
@@ -103,33 +79,23 @@ const farm = [['a1', '100'], ['a2', '1200'], ['b1', '40'], ['b2', '900'], ['c1',
   ['t1', '40'], ['t2', '800'], ['t3', '12'], ['u1', '25'], ['u2', '1000'], ['u3', '20'], ['v1', '10'],
   ['v2', '1200'], ['v3', '50']];
 
-// A key's time to its draw call, and its parts: the page's handling of the key (the program's
-// key filter and recalculation; at most, since the message may wait behind other tasks), and
-// the frame's own drawing up to the call; the rest is the wait for the next animation frame.
+// A key's time to the frame that draws it, and the page's handling of it (the program's key
+// filter and recalculation; at most, since the message may wait behind other tasks).
 async function timeKeys(page, keys) {
   const times = [];
   for (const key of keys) {
-    await page.evaluate(() => { window.brindaleDraws.length = 0; window.brindaleFrames.length = 0; });
     await page.driver.press([key]);
-    await page.waitFor(() => window.brindaleDraws.length > 0, { polling: 'raf', timeout: 5000 });
-    times.push(await page.evaluate(() => {
-      const drawn = window.brindaleDraws[0];
-      const frame = window.brindaleFrames.filter((f) => f <= drawn).pop();
-      const handled = window.brindaleKeyHandledAt;
-      return {
-        total: drawn - window.brindaleKeyAt,
-        handling: handled === null ? null : handled - window.brindaleKeyAt,
-        drawing: frame === undefined ? null : drawn - frame,
-      };
-    }));
+    await page.waitFor(() => window.brindaleKeyDrawnAt !== null && window.brindaleKeyHandledAt !== null,
+      { polling: 'raf', timeout: 5000 });
+    times.push(await page.evaluate(() => ({
+      total: window.brindaleKeyDrawnAt - window.brindaleKeyAt,
+      handling: window.brindaleKeyHandledAt - window.brindaleKeyAt,
+    })));
     // The next key comes once this one's frame is done, as a typist's would.
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 20))));
   }
-  const part = (name) => {
-    const known = times.map((t) => t[name]).filter((v) => v !== null);
-    return known.length ? median(known) : null;
-  };
-  return { total: part('total'), handling: part('handling'), drawing: part('drawing') };
+  const part = (name) => median(times.map((t) => t[name]));
+  return { total: part('total'), handling: part('handling') };
 }
 
 async function keyToPixels(page) {
@@ -145,13 +111,11 @@ async function keyToPixels(page) {
 
 (async () => {
   const server = await PageServer.start(pageFolder,
-    { prelude: `<script>(${noteDrawing})();</script>${watcherPrelude}${Browser.pagePrelude(engine)}` });
+    { prelude: `<script>(${noteKeys})();</script>${watcherPrelude}${Browser.pagePrelude(engine)}` });
   // A web host compresses its files ahead, or keeps what it compressed: each large file is
   // asked for once before anything is timed, so no visit waits on the test server's gzip.
   for (const file of ['brindale.wasm', 'brindale.js'])
     await (await fetch(new URL(file, server.address), { headers: { 'Accept-Encoding': 'gzip' } })).arrayBuffer();
-  const firsts = [];
-  const laters = [];
   const firstsReady = [];
   const latersReady = [];
   const keys = [];
@@ -163,7 +127,6 @@ async function keyToPixels(page) {
       const browser = await Browser.start(engine, profile, server.address);
       try {
         const first = await visit(browser);
-        firsts.push(first.painted);
         firstsReady.push(first.ready);
         firstBytes = first.bytes;
         // The service worker has kept every file once it controls the page.
@@ -171,13 +134,9 @@ async function keyToPixels(page) {
           (await caches.keys()).length === 1, { timeout: 60000, polling: 100 });
         await first.page.close();
         const later = await visit(browser);
-        laters.push(later.painted);
         latersReady.push(later.ready);
         laterBytes = later.bytes;
-        // A key's time is read up to the program's draw into its canvas: a page that draws into
-        // none has its keys timed another way, and none are reported here.
-        if (later.painted !== null)
-          keys.push(await keyToPixels(later.page));
+        keys.push(await keyToPixels(later.page));
       } finally {
         await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });
@@ -187,8 +146,7 @@ async function keyToPixels(page) {
     server.stop();
   }
   const keyPart = (keysOf, part) => {
-    const known = keys.map((k) => k[keysOf][part]).filter((v) => v !== null);
-    return known.length ? Number(median(known).toFixed(2)) : null;
+    return Number(median(keys.map((k) => k[keysOf][part])).toFixed(2));
   };
   const range = (values) => [Math.round(Math.min(...values)), Math.round(Math.max(...values))];
   console.log(JSON.stringify({
@@ -198,19 +156,12 @@ async function keyToPixels(page) {
     firstVisitReadyRangeMs: range(firstsReady),
     laterVisitReadyMs: Math.round(median(latersReady)),
     laterVisitReadyRangeMs: range(latersReady),
-    // A page that draws into no canvas has no first frame of its own to report.
-    firstVisitPaintedMs: firsts.includes(null) ? null : Math.round(median(firsts)),
-    firstVisitPaintedRangeMs: firsts.includes(null) ? null : range(firsts),
-    laterVisitPaintedMs: laters.includes(null) ? null : Math.round(median(laters)),
-    laterVisitPaintedRangeMs: laters.includes(null) ? null : range(laters),
     firstVisitTransferredBytes: firstBytes,
     laterVisitTransferredBytes: laterBytes,
-    keyToPixelsOneResultMs: keyPart('oneResult', 'total'),
-    keyToPixelsEveryResultMs: keyPart('everyResult', 'total'),
+    keyToItsFrameOneResultMs: keyPart('oneResult', 'total'),
+    keyToItsFrameEveryResultMs: keyPart('everyResult', 'total'),
     keyHandledOneResultMs: keyPart('oneResult', 'handling'),
     keyHandledEveryResultMs: keyPart('everyResult', 'handling'),
-    frameDrawnOneResultMs: keyPart('oneResult', 'drawing'),
-    frameDrawnEveryResultMs: keyPart('everyResult', 'drawing'),
   }, null, 2));
 })().catch((error) => {
   console.error(error);
