@@ -1,6 +1,8 @@
 // A fresh sheet on the desktop, described as the page describes its own (toolkit/qt/inspection.h):
 // the browser tests hold the page's window against this one, control by control.
 // Run with QT_QPA_PLATFORM=offscreen; the sheet is kept in a scratch folder, so it starts fresh.
+//   desktop_sheet [IMAGE.png]   IMAGE: the form as the desktop draws it, at one pixel to one,
+//                               which the page's screenshot is held against, region by region
 #include "calculator/Form1.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/inspection.h"
@@ -31,5 +33,10 @@ int main(int argc, char* argv[])
     const QByteArray described = toolkit::qt::describeWindows();
     std::fwrite(described.constData(), 1, static_cast<size_t>(described.size()), stdout);
     std::fputc('\n', stdout);
+    const QString image = QApplication::arguments().value(1);
+    if (!image.isEmpty() && !window->grab().toImage().save(image, "PNG")) {
+        std::fprintf(stderr, "desktop_sheet: cannot write %s\n", qPrintable(image));
+        return 1;
+    }
     return 0;
 }

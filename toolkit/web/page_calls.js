@@ -97,8 +97,10 @@ addToLibrary({
 
     text(pointer) { return pointer ? UTF8ToString(pointer) : ''; },
 
-    font(face, pixelHeight, bold) {
-      return `${bold ? 'bold ' : ''}${pixelHeight}px "Liberation Sans", Arial, sans-serif`;
+    // Lines as far apart as the desktop's: the browser's own line height for the face is a
+    // pixel shorter or taller, by engine.
+    font(face, pixelHeight, bold, lineHeight) {
+      return `${bold ? 'bold ' : ''}${pixelHeight}px/${lineHeight}px "Liberation Sans", Arial, sans-serif`;
     },
 
     color(c) {
@@ -391,8 +393,8 @@ addToLibrary({
   },
 
   page_set_font__deps: ['$brindalePage'],
-  page_set_font: (id, face, pixelHeight, bold) => {
-    brindalePage.elements[id].style.font = brindalePage.font(face, pixelHeight, bold);
+  page_set_font: (id, face, pixelHeight, bold, lineHeight) => {
+    brindalePage.elements[id].style.font = brindalePage.font(face, pixelHeight, bold, lineHeight);
   },
 
   page_set_hint__deps: ['$brindalePage'],
