@@ -9,7 +9,7 @@
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/qt/control_widget.h"
-#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/face_choice.h"
 #include "toolkit/qt/picture_widget.h"
 #include "toolkit/qt/process_start.h"
 #include "toolkit/qt/widgets.h"

@@ -12,7 +12,7 @@ namespace toolkit::qt {
 
 QFont qtFont(Font font);
 
-// Each platform's faces (fonts_posix.cpp, fonts_windows.cpp).
+// Each platform's faces (face_choice_posix.cpp, face_choice_windows.cpp).
 QFont sheetFace(int pixelHeight, bool bold);
 QFont headingFace(int pixelHeight, bool bold);
 
