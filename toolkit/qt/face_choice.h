@@ -1,6 +1,5 @@
 // The sheet's fonts as Qt draws them. Windows has the faces the layout was drawn for; elsewhere
-// Liberation Sans, which has the metrics of the heading face, stands in for both. In the
-// browser, which offers a page no fonts, it comes with the program.
+// Liberation Sans, which has the metrics of the heading face, stands in for both.
 #pragma once
 
 #include "toolkit/fonts.h"
