@@ -720,6 +720,11 @@ addToLibrary({
   page_call_soon__deps: ['$brindalePage'],
   page_call_soon: (milliseconds) => {
     clearTimeout(brindalePage.soon);
-    brindalePage.soon = setTimeout(() => _brindale_soon(), milliseconds);
+    brindalePage.soon = setTimeout(() => {
+      brindalePage.soon = 0;
+      _brindale_soon();
+    }, milliseconds);
+    // Whether a call is still to come: what is kept after the last input is not kept yet.
+    Module.brindaleSoonPending = () => brindalePage.soon !== 0;
   },
 });
