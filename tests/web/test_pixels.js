@@ -53,8 +53,8 @@ const notYet = {
 
 // The pixels of a box's edge that are its frame: a note box's line, a button's rounded one; and
 // the squares at the corners that a rounded frame antialiases.
-const frames = { note: 1, button: 2 };
-const corners = { button: 3 };
+const frameOf = { note: 1, button: 2 };
+const cornersOf = { button: 3 };
 
 test('the fresh sheet\'s pixels are the desktop\'s, region by region', async () => {
   const desktop = png.decode(fs.readFileSync(process.env.BRINDALE_DESKTOP_SHEET_IMAGE));
@@ -80,7 +80,7 @@ test('the fresh sheet\'s pixels are the desktop\'s, region by region', async () 
     const regions = desktopSheet.controls.filter((c) => c.visible).map((c) => {
       const { kind, align } = made[c.name];
       return {
-        name: c.name, kind, box: c.geometry, frame: frames[kind] || 0, corners: corners[kind] || 0,
+        name: c.name, kind, box: c.geometry, frame: frameOf[kind] || 0, corners: cornersOf[kind] || 0,
         text: kind !== 'picture', align,
         selected: c.focused && Boolean(c.selection),
       };
