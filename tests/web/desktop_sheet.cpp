@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPalette>
+#include <QStyle>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -20,6 +22,14 @@ int main(int argc, char* argv[])
     qputenv("TEMP", scratch.path().toUtf8());
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The form is drawn in the system's button face. The page takes Windows' own, #f0f0f0 (the
+    // platform the sheet was drawn for, and the face its green headings were chosen against),
+    // where Fusion's is #efefef: the desktop's picture is drawn in it too, so that every other
+    // pixel is held against the page's exactly.
+    QPalette palette = QApplication::style()->standardPalette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        palette.setColor(role, QColor(0xf0, 0xf0, 0xf0));
+    QApplication::setPalette(palette);
     const toolkit::qt::Widgets widgets;
     brindale::TForm1 form;
     form.show();
