@@ -105,6 +105,61 @@ addToLibrary({
       return c < 0 ? 'CanvasText' : '#' + c.toString(16).padStart(6, '0');
     },
 
+    // Below the form's width the note boxes grow to their text, which a text area never does
+    // by itself, and the focused field is kept in view as the window changes: a phone turned,
+    // its on-screen keyboard raised over the lower half of the page.
+    fittingNarrowly: false,
+    fitNarrowly() {
+      if (brindalePage.fittingNarrowly)
+        return;
+      brindalePage.fittingNarrowly = true;
+      const sheet = document.getElementById('sheet');
+      // page.css alone says when the window is narrow: it makes the form a grid.
+      const narrow = () => getComputedStyle(brindalePage.form).display === 'grid';
+      const fit = () => {
+        const isNarrow = narrow();
+        for (const note of sheet.querySelectorAll('.note')) {
+          if (!isNarrow) {
+            note.style.removeProperty('--fitted-height');
+            continue;
+          }
+          note.style.setProperty('--fitted-height', 'auto');
+          const edges = note.offsetHeight - note.clientHeight;
+          note.style.setProperty('--fitted-height', `${note.scrollHeight + edges}px`);
+        }
+      };
+      const keepInView = () => {
+        const e = document.activeElement;
+        if (!e || !sheet.contains(e))
+          return;
+        const r = e.getBoundingClientRect();
+        const v = window.visualViewport;
+        const top = v ? v.offsetTop : 0;
+        const bottom = top + (v ? v.height : window.innerHeight);
+        if (r.top < top || r.bottom > bottom)
+          e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+      };
+      let queued = false;
+      const changed = () => {
+        if (queued)
+          return;
+        queued = true;
+        requestAnimationFrame(() => {
+          queued = false;
+          fit();
+          keepInView();
+        });
+      };
+      // The sheet changes size as it is shown, as the window turns and as the user's font
+      // size changes; each change is met in the next frame, once.
+      if (window.ResizeObserver)
+        new ResizeObserver(changed).observe(sheet);
+      window.addEventListener('resize', changed);
+      if (window.visualViewport)
+        window.visualViewport.addEventListener('resize', changed);
+      changed();
+    },
+
     listen(form) {
       const on = (type, handler) => form.addEventListener(type, handler);
       on('keydown', (e) => {
@@ -373,6 +428,21 @@ addToLibrary({
     s.top = top + 'px';
     s.width = width + 'px';
     s.height = height + 'px';
+  },
+
+  // Used below the form's width alone (page.css): there the form is one column's grid, and
+  // each element takes its line and columns of it. Absolutely placed, an element has no part
+  // in a grid, so the desktop's places are the bounds alone.
+  page_set_narrow_place__deps: ['$brindalePage'],
+  page_set_narrow_place: (id, line, column, span, role) => {
+    const el = brindalePage.elements[id];
+    if (line <= 0)
+      return;
+    el.style.gridRow = String(line);
+    el.style.gridColumn = `${column} / span ${span}`;
+    el.classList.toggle('opens-block', role === 1);
+    el.classList.toggle('column-heading', role === 2);
+    brindalePage.fitNarrowly();
   },
 
   page_set_visible__deps: ['$brindalePage'],
