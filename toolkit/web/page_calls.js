@@ -109,6 +109,7 @@ addToLibrary({
     // by itself, and the focused field is kept in view as the window changes: a phone turned,
     // its on-screen keyboard raised over the lower half of the page.
     fittingNarrowly: false,
+    fitNotes: () => {},
     fitNarrowly() {
       if (brindalePage.fittingNarrowly)
         return;
@@ -116,7 +117,7 @@ addToLibrary({
       const sheet = document.getElementById('sheet');
       // page.css alone says when the window is narrow: it makes the form a grid.
       const narrow = () => getComputedStyle(brindalePage.form).display === 'grid';
-      const fit = () => {
+      const fit = brindalePage.fitNotes = () => {
         const isNarrow = narrow();
         for (const note of sheet.querySelectorAll('.note')) {
           if (!isNarrow) {
@@ -139,25 +140,29 @@ addToLibrary({
         if (r.top < top || r.bottom > bottom)
           e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
       };
-      let queued = false;
-      const changed = () => {
-        if (queued)
+      // The sheet changes size as the window turns and as the user's font size changes; each
+      // change is met in the next frame, once. Only the window's own change moves the view to
+      // the focused field: the user may have scrolled away from it.
+      let queued = null;
+      const changed = (windowChanged) => {
+        if (queued) {
+          queued.windowChanged = queued.windowChanged || windowChanged;
           return;
-        queued = true;
+        }
+        queued = { windowChanged };
         requestAnimationFrame(() => {
-          queued = false;
+          const { windowChanged: moved } = queued;
+          queued = null;
           fit();
-          keepInView();
+          if (moved)
+            keepInView();
         });
       };
-      // The sheet changes size as it is shown, as the window turns and as the user's font
-      // size changes; each change is met in the next frame, once.
       if (window.ResizeObserver)
-        new ResizeObserver(changed).observe(sheet);
-      window.addEventListener('resize', changed);
+        new ResizeObserver(() => changed(false)).observe(sheet);
+      window.addEventListener('resize', () => changed(true));
       if (window.visualViewport)
-        window.visualViewport.addEventListener('resize', changed);
-      changed();
+        window.visualViewport.addEventListener('resize', () => changed(true));
     },
 
     listen(form) {
@@ -400,6 +405,9 @@ addToLibrary({
       el.spellcheck = false;
       el.setAttribute('autocorrect', 'off');
       el.setAttribute('autocapitalize', 'off');
+      // An on-screen keyboard's action key reads Next, and sends the Enter that moves along the
+      // sheet's tab order.
+      el.enterKeyHint = 'next';
     } else if (kind === 1) {
       el.setAttribute('role', 'textbox');
       el.setAttribute('aria-readonly', 'true');
@@ -657,7 +665,12 @@ addToLibrary({
     s.height = height + 'px';
   },
 
-  page_show_form: () => { document.getElementById('sheet').hidden = false; },
+  page_show_form__deps: ['$brindalePage'],
+  page_show_form: () => {
+    document.getElementById('sheet').hidden = false;
+    // In the first frame the sheet is drawn in, not one later.
+    brindalePage.fitNotes();
+  },
 
   page_show_error_box__deps: ['$brindalePage'],
   page_show_error_box: (title, message) => {
