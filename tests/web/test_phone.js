@@ -4,6 +4,7 @@
 
 const assert = require('node:assert/strict');
 const path = require('node:path');
+const { Browser } = require('./browser');
 const { test, withProfile, run, lacks, note, skipTest, control, texts, workedExamples } = require('./harness');
 
 // Phones held upright, from the narrowest a page must serve to a large one, at the scales
@@ -56,6 +57,7 @@ function measureTheColumn() {
     faults, tops, scale: window.visualViewport ? visualViewport.scale : 1,
     sideways: document.documentElement.scrollWidth > window.innerWidth,
     narrow: getComputedStyle(document.querySelector('#sheet .form')).display === 'grid',
+    pageWidth: document.documentElement.clientWidth,
   };
 }
 
@@ -130,7 +132,7 @@ test('a phone held upright shows the sheet in one column, at its own scale, ever
       for (let i = 1; i < order.length; ++i)
         assert.ok(order[i][1] > order[i - 1][1], `${at}: ${order[i][0]} below ${order[i - 1][0]}`);
       // The sheet is the page's own text and fields, and pinch and double-tap stay the browser's.
-      assert.deepEqual(await page.sheetDrawnAsText(), { pictures: 0, fields: 40, width: phone.width }, at);
+      assert.deepEqual(await page.sheetDrawnAsText(), { pictures: 0, fields: 40, width: seen.pageWidth }, at);
       assert.equal(await page.sheetLeavesGesturesToTheBrowser(), true, `${at}: gestures reach the page`);
       await page.tapField('Intake');
       await page.typeOnScreenKeyboard('3');
@@ -230,12 +232,18 @@ test('Print on a phone prints the desktop\'s sheet on one page', async () => {
     await page.stubPrintDialog();
     await page.tapField('Button1');
     await page.waitForPrintDialog();
-    try {
-      await page.printMedia(true);
-    } catch (error) {
+    if (lacks('pdf')) {
+      note('the printout as PDF on one page', 'pdf');
+    } else {
+      const pdf = path.join(run.artifacts, 'phone-printout.pdf');
+      await page.printToPdf(pdf);
+      assert.equal(Browser.pdfPages(pdf), 1);
+    }
+    if (lacks('print media')) {
       note('the sheet laid out for paper', 'print media');
       return;
     }
+    await page.printMedia(true);
     try {
       assert.deepEqual(await page.evaluate(() => {
         const r = document.getElementById('sheet').getBoundingClientRect();
@@ -244,13 +252,6 @@ test('Print on a phone prints the desktop\'s sheet on one page', async () => {
       await atTheDesktopsPlaces(page);
     } finally {
       await page.printMedia(false);
-    }
-    if (lacks('pdf')) {
-      note('the printout as PDF on one page', 'pdf');
-    } else {
-      const pdf = path.join(run.artifacts, 'phone-printout.pdf');
-      await page.printToPdf(pdf);
-      assert.equal(require('./browser').Browser.pdfPages(pdf), 1);
     }
   });
 });

@@ -108,6 +108,19 @@ addToLibrary({
     // Below the form's width the note boxes grow to their text, which a text area never does
     // by itself, and the focused field is kept in view as the window changes: a phone turned,
     // its on-screen keyboard raised over the lower half of the page.
+    // The whole of the focused element in the part of the page shown, above an on-screen
+    // keyboard: a browser's focus scrolls only to an element wholly out of view, in some
+    // engines.
+    keepInView(e) {
+      if (!e || !document.getElementById('sheet').contains(e))
+        return;
+      const r = e.getBoundingClientRect();
+      const v = window.visualViewport;
+      const top = v ? v.offsetTop : 0;
+      const bottom = top + (v ? v.height : window.innerHeight);
+      if (r.top < top || r.bottom > bottom)
+        e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    },
     fittingNarrowly: false,
     fitNotes: () => {},
     fitNarrowly() {
@@ -129,17 +142,7 @@ addToLibrary({
           note.style.setProperty('--fitted-height', `${note.scrollHeight + edges}px`);
         }
       };
-      const keepInView = () => {
-        const e = document.activeElement;
-        if (!e || !sheet.contains(e))
-          return;
-        const r = e.getBoundingClientRect();
-        const v = window.visualViewport;
-        const top = v ? v.offsetTop : 0;
-        const bottom = top + (v ? v.height : window.innerHeight);
-        if (r.top < top || r.bottom > bottom)
-          e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
-      };
+      const keepInView = () => brindalePage.keepInView(document.activeElement);
       // The sheet changes size as the window turns and as the user's font size changes; each
       // change is met in the next frame, once. Only the window's own change moves the view to
       // the focused field: the user may have scrolled away from it.
@@ -505,7 +508,11 @@ addToLibrary({
   },
 
   page_take_focus__deps: ['$brindalePage'],
-  page_take_focus: (id) => { brindalePage.elements[id].focus({ preventScroll: false }); },
+  page_take_focus: (id) => {
+    const el = brindalePage.elements[id];
+    el.focus({ preventScroll: false });
+    brindalePage.keepInView(el);
+  },
 
   page_has_focus__deps: ['$brindalePage'],
   // While another window has the keyboard, no element of the page has the focus.
