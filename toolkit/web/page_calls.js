@@ -121,6 +121,32 @@ addToLibrary({
       if (r.top < top || r.bottom > bottom)
         e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
     },
+    // The window is narrow while it is narrower than the sheet as drawn (its width is the
+    // sheet's style, whatever scale draws it), as a media query of that width tells: then the
+    // page's style (page.css) places the elements in one column.
+    watchingWidth: false,
+    watchWidth() {
+      if (brindalePage.watchingWidth)
+        return;
+      brindalePage.watchingWidth = true;
+      const sheet = document.getElementById('sheet');
+      let query = null;
+      let width = 0;
+      const mark = () => document.documentElement.classList.toggle('brindale-narrow', query.matches);
+      const measure = () => {
+        const w = parseFloat(sheet.style.width) || 0;
+        if (w === width || w === 0)
+          return;
+        width = w;
+        if (query)
+          query.removeEventListener('change', mark);
+        query = window.matchMedia(`(max-width: ${w - 0.02}px)`);
+        query.addEventListener('change', mark);
+        mark();
+      };
+      new MutationObserver(measure).observe(sheet, { attributes: true, attributeFilter: ['style'] });
+      measure();
+    },
     fittingNarrowly: false,
     fitNotes: () => {},
     fitNarrowly() {
@@ -128,7 +154,6 @@ addToLibrary({
         return;
       brindalePage.fittingNarrowly = true;
       const sheet = document.getElementById('sheet');
-      // page.css alone says when the window is narrow: it makes the form a grid.
       const narrow = () => getComputedStyle(brindalePage.form).display === 'grid';
       const fit = brindalePage.fitNotes = () => {
         const isNarrow = narrow();
@@ -666,10 +691,12 @@ addToLibrary({
   page_set_title__deps: ['$brindalePage'],
   page_set_title: (title) => { document.title = brindalePage.text(title); },
 
+  page_set_form_size__deps: ['$brindalePage'],
   page_set_form_size: (width, height) => {
     const s = document.getElementById('sheet').style;
     s.width = width + 'px';
     s.height = height + 'px';
+    brindalePage.watchWidth();
   },
 
   page_show_form__deps: ['$brindalePage'],
