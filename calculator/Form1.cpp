@@ -1,6 +1,7 @@
 #include "calculator/Form1.h"
 
 #include "calculator/layout_table.h"
+#include "calculator/narrow_layout.h"
 #include "base/messages.h"
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
@@ -163,6 +164,8 @@ void TForm1::createControls()
         }
         control->setBounds({row.left, row.top, row.width, row.height});
     }
+    for (const NarrowRow& row : kNarrowLayout)
+        findControl(row.name)->setNarrowPlace(row.place);
 
     for (const NoteText& note : kNoteTexts) {
         std::vector<std::string> lines;

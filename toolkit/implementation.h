@@ -31,6 +31,8 @@ public:
     virtual ~ControlPeer() = default;
     virtual Rect bounds() const = 0;
     virtual void setBounds(Rect bounds) = 0;
+    // Only a platform with windows narrower than the form places controls by it.
+    virtual void setNarrowPlace(NarrowPlace) {}
     virtual bool visible() const = 0;
     virtual void setVisible(bool on) = 0;
     virtual bool enabled() const = 0;

@@ -56,6 +56,11 @@ void Element::setBounds(Rect bounds)
     page_set_bounds(number_, bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
+void Element::setNarrowPlace(NarrowPlace place)
+{
+    page_set_narrow_place(number_, place.line, place.column, place.span, static_cast<int>(place.role));
+}
+
 void Element::setVisible(bool on)
 {
     visible_ = on;
