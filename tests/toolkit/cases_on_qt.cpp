@@ -2,7 +2,7 @@
 #include "tests/toolkit/sheet_cases.h"
 #include "tests/toolkit/toolkit_cases.h"
 #include "toolkit/qt/assistive_technology.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/widgets.h"
 
