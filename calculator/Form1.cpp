@@ -6,6 +6,7 @@
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
 #include "toolkit/fonts.h"
+#include "toolkit/implementation.h"
 
 namespace brindale {
 
@@ -180,7 +181,9 @@ void TForm1::createControls()
     for (TCrossEdit* f : created)
         f->Loaded();
 
-    describeForAssistiveTechnology();
+    // Worked out from the captions once, when a screen reader is there to hear them: most starts
+    // have none, and the state file's captions are in place by then.
+    toolkit::implementation().beforeAssistiveTechnologyReads(*this, [this] { describeForAssistiveTechnology(); });
     nameRowsFromTheKeyboard();
 }
 

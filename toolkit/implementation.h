@@ -135,6 +135,9 @@ public:
     virtual char32_t localeDecimalSeparator() const = 0;
     // The title of the program's boxes: the executable's name without its extension.
     virtual std::string applicationTitle() const = 0;
+    // Runs `nameControls` once, before assistive technology first reads the form's controls,
+    // unless the form is gone by then: at once where the platform cannot tell when that is.
+    virtual void beforeAssistiveTechnologyReads(Form&, std::function<void()> nameControls) { nameControls(); }
 
 private:
     Implementation* before_;
