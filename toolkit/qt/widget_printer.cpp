@@ -19,8 +19,11 @@ namespace {
 QStringList placesOfThePrintModule()
 {
     const QDir programs(QCoreApplication::applicationDirPath());
-    return {programs.filePath(BRINDALE_PRINT_MODULE),
-            programs.filePath(QStringLiteral(BRINDALE_PRINT_MODULE_DIR "/" BRINDALE_PRINT_MODULE))};
+    const QString installed = QStringLiteral(BRINDALE_PRINT_MODULE_DIR "/" BRINDALE_PRINT_MODULE);
+    QStringList places{programs.filePath(QStringLiteral(BRINDALE_PRINT_MODULE)),
+                       QDir::cleanPath(programs.filePath(installed))};
+    places.removeDuplicates(); // on Windows both are beside the program
+    return places;
 }
 
 PrintFormImageEntry loadThePrintModule()
