@@ -204,13 +204,20 @@ PictureElement::PictureElement(Picture& picture) : ElementPeer(kPagePicture, pic
 Control& PictureElement::control() const { return picture_; }
 
 // The program's pictures are files of the page, by the name they have among the program's own
-// ("brindale/logo.bmp" is logo.bmp beside the page).
+// ("brindale/logo@2x.png" is logo@2x.png beside the page); a bitmap is the PNG of its pixels
+// beside the page, its key colour transparent as the desktop draws it (logo.bmp is logo.png,
+// made by scripts/bitmap-to-png.py).
 void PictureElement::setPicture(const std::string& name, const std::string& doubleSizeName)
 {
-    // The double-size picture, drawn at the control's size, is sharp at any zoom, and its alpha
-    // channel shows the form through it.
-    const auto file = [](const std::string& n) { return n.substr(n.find_last_of('/') + 1); };
-    page_set_picture(number(), file(doubleSizeName.empty() ? name : doubleSizeName).c_str(), "");
+    const auto file = [](const std::string& n) {
+        std::string f = n.substr(n.find_last_of('/') + 1);
+        if (f.size() > 4 && f.compare(f.size() - 4, 4, ".bmp") == 0)
+            f.replace(f.size() - 4, 4, ".png");
+        return f;
+    };
+    // The browser picks by the screen's scale: the desktop's own pixels at scale 1, the
+    // double-size picture, drawn at the control's size, above it and when zoomed in.
+    page_set_picture(number(), file(name).c_str(), doubleSizeName.empty() ? "" : file(doubleSizeName).c_str());
 }
 
 ButtonElement::ButtonElement(Button& button) : ElementPeer(kPageButton, button.name()), button_(button) {}
