@@ -363,7 +363,10 @@ addToLibrary({
 
   page_make_element__deps: ['$brindalePage'],
   page_make_element: (id, kind, name) => {
-    const tags = ['input', 'div', 'span', 'textarea', 'img', 'button'];
+    // A caption is a paragraph of its own, unnamed: its text is its name, and every engine
+    // gives a screen reader each caption apart (WebKit runs the texts of unnamed spans into
+    // the sheet's one text).
+    const tags = ['input', 'div', 'p', 'textarea', 'img', 'button'];
     const el = document.createElement(tags[kind]);
     el.brindaleId = id;
     el.brindaleKind = kind;
@@ -425,7 +428,7 @@ addToLibrary({
     let el = brindalePage.elements[id];
     // A caption in the heading's face is the sheet's title: the page's heading of the first
     // level, which a screen reader's user can jump to; its look is the caption's own.
-    if (face === 1 && el.brindaleKind === 2 && el.tagName === 'SPAN')
+    if (face === 1 && el.brindaleKind === 2 && el.tagName === 'P')
       el = brindalePage.remake(id, 'h1');
     el.style.font = brindalePage.font(face, pixelHeight, bold);
   },
