@@ -56,9 +56,10 @@ function audit(url, out) {
   const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-lighthouse-'));
   const scores = Object.fromEntries(categories.map((c) => [c, []]));
   const lcp = [];
+  const cls = [];
   const short = new Map();
   // Audits that count for nothing in the score, failed all the same (an image larger than its
-  // screen needs, a layout shift too small to cost a point).
+  // screen needs); a measure that weighs nothing is no failure.
   const unscored = new Map();
   let version = null;
   try {
@@ -70,12 +71,17 @@ function audit(url, out) {
         scores[c].push(Math.round(category.score * 100));
         for (const ref of category.auditRefs) {
           const a = report.audits[ref.id];
-          const failed = a.score !== null && a.score < 1 && ['binary', 'numeric', 'metricSavings'].includes(a.scoreDisplayMode);
-          if (failed)
-            (ref.weight > 0 ? short : unscored).set(ref.id, `${c}: ${a.title}${a.displayValue ? ` (${a.displayValue})` : ''}`);
+          const said = `${c}: ${a.title}${a.displayValue ? ` (${a.displayValue})` : ''}`;
+          if (a.score === null || a.score >= 1)
+            continue;
+          if (ref.weight > 0)
+            short.set(ref.id, said);
+          else if (['binary', 'metricSavings'].includes(a.scoreDisplayMode))
+            unscored.set(ref.id, said);
         }
       }
       lcp.push(report.audits['largest-contentful-paint'].numericValue);
+      cls.push(report.audits['cumulative-layout-shift'].numericValue);
     }
   } finally {
     server.stop();
@@ -90,6 +96,7 @@ function audit(url, out) {
     accessibility: median(scores.accessibility),
     bestPractices: median(scores['best-practices']),
     largestContentfulPaintMs: Math.round(median(lcp)),
+    cumulativeLayoutShift: Number(median(cls).toFixed(4)),
     scoresByRun: scores,
     belowFullMarks: [...short.values()],
     failedUnscored: [...unscored.values()],
