@@ -278,6 +278,8 @@ const SheetStorage = (() => {
         console.warn('Brindale: the sheet that could not be read was not set aside:', error);
       }
     };
+    // Whether a write handed over is still under way.
+    storage.busy = () => writing.size > 0;
     // Writes already begun finish first.
     storage.close = () => {
       if (storage.db)

@@ -20,7 +20,6 @@ const driverOf = (engine) => {
   return require(path.join(__dirname, 'engines', engine));
 };
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A page of the same site that starts no program, which the test server adds (page_server.js).
 const elsewhere = 'elsewhere.html';
@@ -184,8 +183,15 @@ class Page {
     await this.driver.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0))));
   }
 
-  // Long enough for the sheet to be kept after the last input.
-  async settle() { await sleep(800); }
+  // Until the sheet is kept after the last input: no call to keep it still to come, and no
+  // write of it under way.
+  async settle() {
+    await this.driver.waitFor(() => {
+      const program = window.brindale;
+      return Boolean(program) && !(program.brindaleSoonPending && program.brindaleSoonPending()) &&
+        !(program.brindaleSheet && program.brindaleSheet.busy());
+    }, { timeout: 15000, polling: 50 });
+  }
 
   async reload() {
     await this.driver.reload();
@@ -413,7 +419,8 @@ class Page {
   // Two fingers zoom the page in, as far as `scale`.
   async zoomTo(scale) {
     await this.driver.zoomTo(scale);
-    await sleep(300);
+    await this.driver.waitFor((wanted) => Math.abs(visualViewport.scale - wanted) < 0.01,
+      { timeout: 10000, polling: 50 }, scale);
     await this.idle();
   }
 
@@ -530,14 +537,12 @@ class Browser {
     this.killed = true;
     if (this.bus)
       await this.bus.stop();
-    await sleep(300);
   }
 
   // The processes of the browser's pages end with no close of any kind; the browser, and the
   // storage it holds, stays.
   async killPages() {
     await this.driver.killPages();
-    await sleep(300);
   }
 
   // Fails on any error a page still open reported since its last check, then closes the

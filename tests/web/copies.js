@@ -9,7 +9,6 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The desktop program's side: a tempfeed.tmp written by a closed sheet, and one read at a start.
 class Desktop {
@@ -210,4 +209,4 @@ class Copies {
   }
 }
 
-module.exports = { Copies, Desktop, sleep };
+module.exports = { Copies, Desktop };

@@ -154,7 +154,15 @@ class PuppeteerBrowser {
   }
 
   async kill() {
-    this.browser.process().kill('SIGKILL');
+    const browser = this.browser.process();
+    const ended = new Promise((resolve) => {
+      if (browser.exitCode !== null || browser.signalCode !== null)
+        resolve();
+      else
+        browser.once('exit', resolve);
+    });
+    browser.kill('SIGKILL');
+    await ended;
   }
 
   async close() { await this.browser.close(); }
