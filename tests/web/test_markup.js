@@ -173,8 +173,10 @@ function desktopLogo() {
 }
 
 test('the logo is the desktop\'s own pixels on a screen of scale 1, and the double-size picture on a denser one', async () => {
-  const shownLogo = (page) => page.evaluate(() => {
+  // The sheet is ready before its picture may be: the picture is read once decoded.
+  const shownLogo = (page) => page.evaluate(async () => {
     const img = document.querySelector('#sheet img');
+    await img.decode();
     const canvas = document.createElement('canvas');
     canvas.width = img.naturalWidth;
     canvas.height = img.naturalHeight;
