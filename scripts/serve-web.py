@@ -10,9 +10,10 @@ browser that asks for gzip get it, as a real host sends them. Each file is compr
 kept until it changes, as a host does that compresses ahead or caches what it compressed: the
 page's first visit is then timed without a compression of the program on every request.
 
-Every answer carries the headers a host of the page should send (docs/web-build.md): a strict
-Content-Security-Policy, under which the page runs whole, X-Content-Type-Options: nosniff, and
-Vary: Accept-Encoding on what may be sent compressed; a folder is never listed.
+Every answer carries the headers a host of the page should send (docs/web-build.md):
+X-Content-Type-Options: nosniff, Vary: Accept-Encoding on what may be sent compressed, and with
+a page (.html) and the service worker, the strict Content-Security-Policy the page runs whole
+under (a browser reads it from documents and workers alone); a folder is never listed.
 
 --inline-scripts FILE names the scripts a test puts into the page itself, allowed beside the
 page's own files: their SHA-256 hashes, in base64, one a line, read again at each request.
@@ -69,6 +70,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
     _tag = None
     _varies = False
+    _ruled = False
     inline_scripts = None
     sends_policy = True
 
@@ -88,7 +90,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
             self.send_header("ETag", self._tag)
         if self._varies:
             self.send_header("Vary", "Accept-Encoding")
-        if self.sends_policy:
+        if self.sends_policy and self._ruled:
             self.send_header("Content-Security-Policy", self.policy())
         self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
@@ -110,6 +112,7 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         del self.headers["If-Modified-Since"]
         self._tag = None
         self._varies = os.path.splitext(path)[1] in COMPRESSED
+        self._ruled = path.endswith(".html") or os.path.basename(path) == "service-worker.js"
         if os.path.isfile(path):
             status = os.stat(path)
             self._tag = f'"{status.st_mtime_ns:x}-{status.st_size:x}{"-gzip" if gzipped else ""}"'
