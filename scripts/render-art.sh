@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Redraws the committed pictures from their SVG sources: the icon for each size of the menu's icon
-# theme and of the browser page, the same icon packed as the Windows program's .ico, the logo
-# at twice its size for high-density screens, and the logo's bitmap as the page's PNG for screens
-# of scale 1. Run after editing an SVG or the bitmap.
+# theme and of the browser page, the same icon packed as the Windows program's .ico, and the logo
+# at twice its size for high-density screens. Run after editing an SVG.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh art
@@ -16,4 +15,3 @@ done
 # expects of that size; the small ones become bitmaps, which every part of Windows reads.
 icotool -c -o "$icons/brindale.ico" "$icons"/{16,24,32,48}.png -r "$icons/256.png"
 rsvg-convert -w 306 -h 94 calculator/resources/logo.svg -o calculator/resources/logo@2x.png
-/usr/bin/python3 scripts/bitmap-to-png.py calculator/resources/logo.bmp calculator/resources/logo.png

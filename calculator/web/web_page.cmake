@@ -16,7 +16,7 @@ set(pictures ${CMAKE_CURRENT_SOURCE_DIR}/resources)
 install(FILES $<TARGET_FILE:brindale> $<TARGET_FILE_DIR:brindale>/brindale.wasm DESTINATION .)
 install(FILES ${page}/index.html ${page}/page.css ${page}/page.js ${page}/sheet_storage.js ${page}/sheet_copy.js
               ${page}/service-worker.js ${page}/manifest.webmanifest DESTINATION .)
-install(FILES ${pictures}/logo.png ${pictures}/logo@2x.png DESTINATION .)
+install(FILES ${pictures}/logo@2x.png DESTINATION .)
 install(FILES ${icons}/192.png ${icons}/512.png DESTINATION icons)
 install(FILES ${icons}/io.github.brindale.Brindale.svg DESTINATION icons RENAME brindale.svg)
 # The sheet's faces are cut for the page from the desktop's own files by scripts/web.sh

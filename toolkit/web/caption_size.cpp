@@ -50,7 +50,9 @@ Size captionSize(Font font, const std::u32string& caption)
         if (i + 1 < caption.size())
             units += kerningOf(face, caption[i], caption[i + 1]);
     }
-    return {overhang + pixelsFor(std::max(0L, units), font.pixelHeight), pixelsFor(kAscent + kDescent, font.pixelHeight)};
+    return {overhang + pixelsFor(std::max(0L, units), font.pixelHeight), lineHeight(font)};
 }
+
+int lineHeight(Font font) { return pixelsFor(kAscent + kDescent, font.pixelHeight); }
 
 } // namespace toolkit::web

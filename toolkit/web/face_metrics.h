@@ -35,4 +35,7 @@ const FaceMetrics& boldFace();
 
 Size captionSize(Font font, const std::u32string& caption);
 
+// The desktop's distance from one line of a caption or a note to the next.
+int lineHeight(Font font);
+
 } // namespace toolkit::web
