@@ -5,6 +5,7 @@
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { Browser } = require('./browser');
+const { PageServer } = require('./page_server');
 const { test, withProfile, run, lacks, note, skipTest, control, texts, workedExamples } = require('./harness');
 
 // Phones held upright, from the narrowest a page must serve to a large one, at the scales
@@ -270,4 +271,45 @@ test('a screen reader meets the same named controls in the same order on a phone
   await withProfile(async (start) => { phone = await controls(start, phones[1]); });
   assert.ok(desktop.length >= 74, `the desktop's named controls (${desktop.length})`);
   assert.deepEqual(phone, desktop);
+});
+
+// WebKitGTK's driver makes no phone, and MiniBrowser's tool bar keeps its window wider than one:
+// there the column is looked at in a frame of a phone's width, which lays the page out as a
+// phone's window does, and left as a picture to look at. The page's own policy forbids framing
+// it, so the framed page comes from a server of the test's that sends none.
+test('in a frame of a phone\'s width, the column shows every text whole, each target a finger\'s size', async () => {
+  const framed = await PageServer.start(run.server.folder, { policy: false });
+  const policed = run.server;
+  run.server = framed;
+  try {
+    framed.put('phone-frame.html', '<!doctype html>\n<meta charset="utf-8">\n<title>A phone</title>\n' +
+      '<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<body style="margin:0">' +
+      '<iframe id="phone" src="index.html" style="width:390px;height:844px;border:0"></iframe>\n');
+    await withProfile(async (start) => {
+      const page = await (await start()).visit('phone-frame.html');
+      await page.waitFor(() => {
+        const w = document.getElementById('phone').contentWindow;
+        const form = w.document.querySelector('#sheet .form');
+        return Boolean(w.brindale) && form !== null && w.getComputedStyle(form).display === 'grid' &&
+          w.document.fonts.status === 'loaded' && w.document.activeElement !== null &&
+          w.document.activeElement.tagName === 'INPUT';
+      }, { timeout: 30000, polling: 100 });
+      // The notes are fitted to their text as the page is drawn.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const column = await page.evaluate((measure) =>
+        document.getElementById('phone').contentWindow.eval(`(${measure})()`), measureTheColumn.toString());
+      await page.screenshot(path.join(run.artifacts, 'phone-390-in-a-frame.png'));
+      assert.ok(column.narrow, 'the column');
+      assert.ok(column.pageWidth <= 390 && column.pageWidth >= 370, `the page ${column.pageWidth} px wide`);
+      assert.equal(column.sideways, false, 'no sideways scrolling');
+      noFaults(column.faults.targets, 'targets under 44 x 44');
+      noFaults(column.faults.text, 'text under 16 px');
+      noFaults(column.faults.cut, 'texts cut');
+      noFaults(column.faults.overlaps, 'overlapping controls');
+      await page.check();
+    });
+  } finally {
+    run.server = policed;
+    framed.stop();
+  }
 });
