@@ -509,6 +509,9 @@ class WebKit {
     const inner = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
     await this.call('POST', '/window/rect',
       { width: 800 + rect.width - inner[0], height: 600 + rect.height - inner[1] });
+    // A window just opened has the keyboard, as a window manager gives it one; the X server has
+    // none to give it, so the page would start as if behind another window.
+    await page.activate();
     return page;
   }
 
