@@ -231,7 +231,10 @@ addToLibrary({
         const range = document.createRange();
         range.selectNodeContents(el);
         const r = range.getBoundingClientRect();
-        return { width: r.width, height: r.height, inside: el.getBoundingClientRect() };
+        // From the box's top left: the text may start below its top (half the face's line gap)
+        // and overflow at its end.
+        const box = el.getBoundingClientRect();
+        return { width: r.right - box.left, height: r.bottom - box.top, inside: box };
       }
       const cs = getComputedStyle(el);
       let mirror = brindalePage.mirror;

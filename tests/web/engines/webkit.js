@@ -360,9 +360,11 @@ const started = (p) => {
 class WebKit {
   // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
   // its tree on (screen_reader.js); without one, it publishes none.
-  static async launch(profile, { phone, without, accessibility }) {
+  static async launch(profile, { phone, without, accessibility, fonts }) {
     if (phone)
       throw new Error('MiniBrowser is no phone: no touch, and no window as narrow as one');
+    if (fonts)
+      throw new Error('MiniBrowser takes no font sizes: WebKitGTK\'s settings are not among its options, nor WebDriver\'s');
     const b = new WebKit();
     b.pages = [];
     b.x = await startX();
