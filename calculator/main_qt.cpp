@@ -1,7 +1,6 @@
 // Brindale: matches the forage in store against what a herd eats over a winter. The program's
 // start on the Qt implementation: the one file of the program that knows Qt.
 #include "calculator/Form1.h"
-#include "calculator/state/sheet_copies.h"
 #include "calculator/state/state_file.h"
 #include "base/messages.h"
 #include "toolkit/error_box.h"
@@ -9,7 +8,7 @@
 #include "toolkit/session_end.h"
 #include "toolkit/single_instance.h"
 #include "toolkit/qt/control_widget.h"
-#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/face_choice.h"
 #include "toolkit/qt/picture_widget.h"
 #include "toolkit/qt/process_start.h"
 #include "toolkit/qt/widgets.h"
@@ -17,7 +16,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
-#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,25 +94,7 @@ int main(int argc, char* argv[])
         window->raise();
         window->activateWindow();
     });
-    // Where the program may end without a close (a page in a browser), the sheet is kept
-    // along the way; where the storage finishes a save later, a failure is shown then.
-    toolkit::onEndWithoutNotice([&form] { form.FormClose(); });
-    brindale::onLateWriteFailure([](const std::string& message) {
-        QTimer::singleShot(0, qApp, [message] { toolkit::showError(message); });
-    });
     toolkit::showMainWindow(form);
-    // Where the sheet is kept out of the user's reach, copies of it are saved and opened as
-    // files, once the sheet is shown; what cannot be done is said in the error box, as at the start.
-    brindale::offerCopies({
-        .image =
-            [&form] {
-                form.FormClose();
-                return form.stateImage();
-            },
-        .check = [&form](std::string_view bytes) { form.checkCopy(bytes); },
-        .open = [&form](std::string_view bytes) { form.openCopy(bytes); },
-        .failed = [](const std::string& message) { toolkit::showError(message); },
-    });
     // An error box at start-up runs a loop of its own, and the session may end inside it.
     if (ended)
         return 0;

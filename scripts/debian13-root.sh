@@ -1,14 +1,13 @@
-# Sourced by web.sh: a Debian 13 root in the cache, with Debian 13's emscripten and Qt host
-# tools, where the browser build is made. Nothing of Debian 13 is installed on the machine
-# itself: mmdebstrap makes the root in a folder, and each command runs in it through chroot
-# inside a mount namespace of its own, so the mounts it needs go when it ends.
+# Sourced by web.sh: a Debian 13 root in the cache, with Debian 13's emscripten, where the
+# browser build is made. Nothing of Debian 13 is installed on the machine itself: mmdebstrap
+# makes the root in a folder, and each command runs in it through chroot inside a mount
+# namespace of its own, so the mounts it needs go when it ends.
 # The sourcing script sets cache and log.
 
 # What the root holds. Changing the list makes the root again.
 debian13_packages=(
   emscripten nodejs cmake ninja-build python3 dpkg-dev ca-certificates
   googletest libfast-float-dev
-  qt6-base-dev qt6-base-dev-tools
 )
 debian13_root=$cache/debian13-root
 
@@ -26,11 +25,23 @@ debian13_stamp() {
   printf '%s\n' "${debian13_packages[@]}" "$(debian13_archive)" | sha256sum | cut -c1-16
 }
 
-# Makes the root unless one with the same packages is there; a root half made is made again.
+# Whether the root holds every package of the list. One made from a longer list (an earlier
+# list's, with Qt's tools for the page Qt drew) serves as it is: made again, it would be taken
+# away under a build that another checkout may be running in it.
+debian13_root_holds_packages() {
+  local states
+  states=$(dpkg-query --admindir="$debian13_root/var/lib/dpkg" -W -f='${db:Status-Status}\n' \
+    "${debian13_packages[@]}" 2>/dev/null) || return 1
+  ! grep -qvx installed <<<"$states"
+}
+
+# Makes the root unless one with the same packages, or more, is there; a root half made is made
+# again.
 make_debian13_root() {
   local stamp
   stamp=$(debian13_stamp)
-  if [[ -f $debian13_root/brindale-root-ready && $(cat "$debian13_root/brindale-root-ready") == "$stamp" ]]; then
+  if [[ -f $debian13_root/brindale-root-ready ]] &&
+    { [[ $(cat "$debian13_root/brindale-root-ready") == "$stamp" ]] || debian13_root_holds_packages; }; then
     return
   fi
   local archive started=$SECONDS
@@ -39,9 +50,8 @@ make_debian13_root() {
   rm -rf "$debian13_root" "$debian13_root.next"
   local include
   include=$(IFS=,; echo "${debian13_packages[*]}")
-  # The source entry lets apt-get source fetch Debian 13's qt6-base inside the root.
   if ! mmdebstrap --variant=apt --include="$include" --aptopt='APT::Install-Recommends "false"' \
-      trixie "$debian13_root.next" "deb $archive trixie main" "deb-src $archive trixie main" \
+      trixie "$debian13_root.next" "deb $archive trixie main" \
       >"$cache/debian13-root.log" 2>&1; then
     tail -n 20 "$cache/debian13-root.log" >&2
     echo "web.sh: could not make the Debian 13 root (log: $cache/debian13-root.log)" >&2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brindale needs. Usage: install-deps.sh run|test|art|windows|windows-tests|web|web-tests
 #   run:     building and running the calculator, nothing more
-#   test:    that, and every tool the tests use, the Qt-free tests under Wine among them
+#   test:    that, and every tool the tests use, the Qt-free tests under Wine and the
+#            JavaScript linter among them
 #   art:     the SVG renderer and icon packer that redraw the committed icons and logo
 #            (scripts/render-art.sh)
 #   windows: cross-building the Windows zip and installer and testing them under Wine
@@ -32,6 +33,8 @@ windows_test_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb openbox wmctr
 # The Qt-free tests built with emscripten and run under node: both come from Debian 13, in a
 # root that mmdebstrap makes in the cache (scripts/debian13-root.sh).
 web_test_packages=(mmdebstrap)
+# The JavaScript linter (tests/lint/run_lint.sh) runs under node; npm installs it into the cache.
+lint_packages=(nodejs)
 # The page is built in that root; the desktop sheet it is compared with is built here, and the
 # page is tested in three engines: Chromium, Firefox ESR, and WebKit's MiniBrowser through
 # WebKitWebDriver in an X server of its own, whose keyboard focus xdotool moves between its
@@ -53,7 +56,8 @@ windows_packages=(
 
 case "${1:-}" in
   run) wanted=("${run_packages[@]}") ;;
-  test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}" "${web_test_packages[@]}") ;;
+  test) wanted=("${run_packages[@]}" "${test_packages[@]}" "${windows_test_packages[@]}" "${web_test_packages[@]}"
+        "${lint_packages[@]}") ;;
   art) wanted=(librsvg2-bin icoutils) ;;
   windows) wanted=("${windows_packages[@]}") ;;
   web) wanted=("${web_packages[@]}") ;;
@@ -62,9 +66,9 @@ case "${1:-}" in
   *) echo "usage: $0 run|test|art|windows|windows-tests|web|web-tests" >&2; exit 2 ;;
 esac
 
-# The browser tests install their driver with npm, which Debian packages apart from its nodejs;
-# a nodejs from elsewhere brings its own.
-if [[ $1 == web ]] && ! command -v npm >/dev/null; then
+# The browser tests install their driver with npm, and the test command its linter, which Debian
+# packages apart from its nodejs; a nodejs from elsewhere brings its own.
+if [[ $1 == web || $1 == test ]] && ! command -v npm >/dev/null; then
   wanted+=(npm)
 fi
 

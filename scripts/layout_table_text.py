@@ -1,10 +1,10 @@
 """The sheet's layout table (calculator/layout_table.cpp), read as text.
 
-The table's C++ names the sheet's controls by member of its window class, which brings Qt
-with it; what a tool outside the program needs of it (places, captions, styles, the notes and
-how a field is named for a screen reader) is read from the source itself. A table whose form
-this reader no longer knows fails loudly, with the line it could not read, rather than giving
-a sheet with controls missing.
+The table's C++ names the sheet's controls by member of its window class, which brings the
+whole sheet with it; what a tool outside the program needs of it (places, captions, styles,
+the notes and how a field is named for a screen reader) is read from the source itself. A
+table whose form this reader no longer knows fails loudly, with the line it could not read,
+rather than giving a sheet with controls missing.
 """
 import os
 import re

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the value logic, the sheet under the
-# offscreen platform (with a seeded monkey), the whole program in its own X server (typed
-# into, and read through the accessibility bus as a screen reader reads it), printing
-# through its own CUPS daemon and the Debian package; then the Qt-free code built at -O3 (for
-# the warnings), built with a 128-bit long double, cross-built for Windows and run under Wine,
-# built with emscripten and run under node, the page in Chromium, and built and tested again
-# under AddressSanitizer and UndefinedBehaviorSanitizer; last,
-# each fuzz target for a bounded time.
-# The tests that need a display or a printer start and stop their own.
+# Installs what is missing, lints the JavaScript, builds, and runs the tests: the value logic,
+# the sheet under the offscreen platform (with a seeded monkey), the whole program in its own X
+# server (typed into, and read through the accessibility bus as a screen reader reads it),
+# printing through its own CUPS daemon and the Debian package; then the Qt-free code built at
+# -O3 (for the warnings), built with a 128-bit long double, cross-built for Windows and run
+# under Wine, built with emscripten and run under node, the page in Chromium, and built and
+# tested again under AddressSanitizer and UndefinedBehaviorSanitizer; last, each fuzz target
+# for a bounded time. The tests that need a display or a printer start and stop their own.
+# Left out, for their time: the page in Firefox and WebKit (bash scripts/web.sh --test), and
+# the Windows program itself, built with its Qt, run under Wine and installed by its installer
+# (bash scripts/windows.sh --test).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh test
+
+# The project's JavaScript (the page, the emscripten libraries, the browser tests, the
+# benchmarks), with ESLint's recommended rules: seconds, so first.
+bash tests/lint/run_lint.sh
 
 # Warnings are errors here, so the tree stays as clean as it is.
 bash scripts/build.sh build -DBUILD_TESTING=ON -DBRINDALE_WERROR=ON

@@ -36,14 +36,13 @@ log() { echo "web.sh: $*"; }
 
 # shellcheck source=scripts/debian13-root.sh
 source "$root/scripts/debian13-root.sh"
-# shellcheck source=scripts/emscripten-env.sh
-source "$root/scripts/emscripten-env.sh"
 
 # GoogleTest from the source Debian 13 ships in googletest, built with the exceptions the tests
 # that link it are built with (cmake/emscripten.cmake): $1 the compiler's flag, $2 the prefix.
+# Built again whenever the root is made again.
 build_gtest() {
   local exceptions=$1 prefix=$2
-  local flags="$exceptions $(debian13_stamp)"
+  local flags="$exceptions $(cat "$debian13_root/brindale-root-ready")"
   if [[ -f $prefix/gtest-ready && $(cat "$prefix/gtest-ready") == "$flags" ]]; then
     return
   fi
@@ -74,8 +73,6 @@ qt_free_tests() {
 
 mkdir -p "$cache"
 toolchain=/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake
-emscripten_sdk "$cache/emsdk-debian13"
-debian13_env=(EMSDK="$EMSDK")
 if [[ $mode == qt-free-tests ]]; then
   bash "$root/scripts/install-deps.sh" web-tests
   make_debian13_root

@@ -23,8 +23,8 @@ public:
     Control& operator=(const Control&) = delete;
     virtual ~Control();
 
-    // What inspects the window (a screen reader's mirror of it in a browser) tells the
-    // controls apart by it.
+    // What inspects the window tells the controls apart by it; the page gives the control's
+    // element it for an id.
     const std::string& name() const { return name_; }
     bool windowed() const { return windowed_; }
     Form& form() const { return form_; }

@@ -6,7 +6,7 @@
 #include "calculator/state/state_file.h"
 #include "calculator/state/state_file_errors.h"
 
-#include "toolkit/web/page_calls.h"
+#include "calculator/web/page_calls.h"
 #include "toolkit/web/page_text.h"
 
 #include <exception>

@@ -6,7 +6,6 @@
 #include "calculator/state/state_file_errors.h"
 
 #include "calculator/web/page_calls.h"
-#include "toolkit/web/page_calls.h"
 
 #include <optional>
 #include <utility>

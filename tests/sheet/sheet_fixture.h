@@ -4,7 +4,7 @@
 #include "calculator/Form1.h"
 #include "calculator/layout_table.h"
 #include "toolkit/error_box.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 #include "toolkit/qt/control_widget.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The form and field cases on Qt Widgets, under the offscreen platform, driven with QTest.
 #include "tests/toolkit/sheet_cases.h"
 #include "tests/toolkit/toolkit_cases.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/widgets.h"
 

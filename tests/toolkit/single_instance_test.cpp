@@ -1,7 +1,7 @@
 // The lock that keeps one window per sheet, and the channel through which a later start asks
 // the copy that holds it to come to the front, in this process.
 #include "toolkit/single_instance.h"
-#include "toolkit/qt/single_instance_channel.h"
+#include "toolkit/qt/raise_channel.h"
 
 #include <gtest/gtest.h>
 

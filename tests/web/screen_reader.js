@@ -1,6 +1,6 @@
 // What a screen reader meets in a page, read where a screen reader reads it in each engine, in
 // one shape for all: the tests' assertions about it are the same in every engine, and the same
-// for any page (drawn by Qt's mirror today, by the browser's own elements later).
+// for any page.
 //
 // Chromium's tree is read through the DevTools protocol (its driver's accessibilityTree). Firefox
 // and WebKitGTK publish theirs on the desktop's accessibility bus (AT-SPI), where a screen

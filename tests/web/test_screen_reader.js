@@ -3,7 +3,7 @@
 
 const assert = require('node:assert/strict');
 const { words } = require('./screen_reader');
-const { test, withProfile, run, note, control, desktopSheet, desktop } = require('./harness');
+const { test, withProfile, run, note, control, desktopSheet } = require('./harness');
 
 // A screen reader's tree is read where one reads it in each engine: Chromium's through the
 // DevTools protocol, Firefox's and WebKit's on an accessibility bus of the test's own (AT-SPI),

@@ -181,7 +181,7 @@ const within = (promise, ms, what) => Promise.race([promise,
 function failedCases(output) {
   const failed = new Set();
   for (const line of output) {
-    const m = /^\[  FAILED  \] ([^\s,]+)(?:,| \()/.exec(line);
+    const m = /^\[ {2}FAILED {2}\] ([^\s,]+)(?:,| \()/.exec(line);
     if (m)
       failed.add(m[1]);
   }

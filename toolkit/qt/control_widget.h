@@ -6,7 +6,7 @@
 #include "toolkit/control.h"
 #include "toolkit/form.h"
 #include "toolkit/implementation.h"
-#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/face_choice.h"
 
 #include <QString>
 #include <QWidget>

@@ -20,8 +20,8 @@ namespace toolkit::qt {
 
 namespace {
 
-// What assistive technology reads of a widget: the page's screen-reader mirror is held against
-// the desktop's reading.
+// What assistive technology reads of a widget: what a screen reader reads of the page is held
+// against the desktop's reading.
 QJsonObject describeForScreenReaders(QWidget* w)
 {
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);

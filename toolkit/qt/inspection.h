@@ -1,6 +1,6 @@
-// A window of ours as text: a canvas in a browser shows only pixels, where the desktop tests
-// read the window through the accessibility bus. The page's tests read it with this, and hold
-// it against the same window on the desktop.
+// The desktop's window as text, in the shape in which the page describes its own
+// (toolkit/web/inspection.cpp): the page's tests hold the page against it
+// (tests/web/desktop_sheet.cpp, desktop_copy.cpp).
 #pragma once
 
 #include <QByteArray>

@@ -4,7 +4,7 @@
 #include "toolkit/input.h"
 #include "toolkit/label.h"
 #include "toolkit/qt/accessible_label.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 
 #include <QMouseEvent>
 #include <QPainter>

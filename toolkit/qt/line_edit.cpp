@@ -2,7 +2,7 @@
 
 #include "toolkit/input.h"
 #include "toolkit/qt/accessible_edit.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 #include "toolkit/qt/typing_limit.h"
 
 #include <QGuiApplication>

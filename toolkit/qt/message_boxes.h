@@ -6,8 +6,8 @@
 
 namespace toolkit::qt {
 
-// The executable's name without its extension; a page in a browser has no executable file,
-// only the program's name.
+// The executable's name without its extension; where Qt knows of no executable file, the
+// program's name.
 QString applicationTitle();
 
 // Waits for the answer as the modal seam says (modal.h).

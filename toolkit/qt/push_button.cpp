@@ -2,7 +2,7 @@
 
 #include "toolkit/button.h"
 #include "toolkit/input.h"
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 
 namespace toolkit::qt {
 

@@ -1,15 +1,15 @@
 #include "toolkit/qt/widgets.h"
 
 #include "toolkit/qt/control_widget.h"
-#include "toolkit/qt/form_printer.h"
 #include "toolkit/qt/form_widget.h"
-#include "toolkit/qt/input_box.h"
+#include "toolkit/qt/input_dialog.h"
 #include "toolkit/qt/label_widget.h"
 #include "toolkit/qt/line_edit.h"
 #include "toolkit/qt/message_boxes.h"
 #include "toolkit/qt/note_box_widget.h"
 #include "toolkit/qt/picture_widget.h"
 #include "toolkit/qt/push_button.h"
+#include "toolkit/qt/widget_printer.h"
 
 #include <QLocale>
 

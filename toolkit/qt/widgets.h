@@ -1,6 +1,5 @@
-// The interface over Qt Widgets: the desktop's implementation (Linux, Windows), and until the
-// page draws the sheet itself, the browser's. Made once the QApplication exists, it is the
-// implementation in use for as long as it lives.
+// The interface over Qt Widgets: the desktop's implementation (Linux, Windows). Made once the
+// QApplication exists, it is the implementation in use for as long as it lives.
 #pragma once
 
 #include "toolkit/implementation.h"

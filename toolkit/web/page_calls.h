@@ -1,15 +1,14 @@
-// Every call between the page and the program, in both directions, and nowhere else: the
-// program asks the page for elements and their settings (bodies in page_calls.js), and the
-// page hands the program what the user did, each call returning only once the program's
-// steps for it have run. The export list of the build is made from the second half of this
-// header, between its markers.
+// Every call between the page and the toolkit, in both directions: the program asks the page
+// for elements and their settings (bodies in page_calls.js), and the page hands the program
+// what the user did, each call returning only once the program's steps for it have run. The
+// sheet's own calls (its storage, its copies) are the sheet's layer's, beside it
+// (calculator/web/page_calls.h). The build's export list is made from the second half of each
+// such header, between its markers.
 //
 // Elements are known by the number the program gave them when it asked for them. Texts go
 // both ways as UTF-8, copied at once: neither side keeps the other's pointer. Every call from
 // the page runs inside the toolkit's guard, so no C++ exception ever reaches the page.
 #pragma once
-
-#include <cstdint>
 
 extern "C" {
 
@@ -96,18 +95,6 @@ void page_watch_hiding();
 // Has the page call brindale_soon after `milliseconds`, once, unless asked again first.
 void page_call_soon(int milliseconds);
 
-// The kept sheet (calculator/state/state_file_web.cpp) and its copies
-// (calculator/state/sheet_copies_web.cpp), through the page's storage and copy buttons.
-int page_stored_sheet_size(); // -1: none stored
-void page_copy_stored_sheet(uint8_t* out);
-void page_set_aside_stored_sheet();
-void page_store_sheet(const uint8_t* bytes, int size);
-void page_show_copies(double largest);
-void page_hand_over_copy(const uint8_t* bytes, int size);
-int page_chosen_copy_size();
-void page_copy_chosen_copy(uint8_t* out);
-int page_chosen_copy_name(char* buffer, int size);
-
 // --- the page tells the program (exported) -------------------------------------- exports ---
 
 // Every call below hands the event to the toolkit's input funnel (toolkit/input.h), which
@@ -141,12 +128,10 @@ void brindale_input_box_answered(int request, const char* text);
 void brindale_box_closed();
 // As a box closed, the browser gave the focus back to this element.
 void brindale_focus_back(int element);
+// The page is being hidden (page_watch_hiding): what must outlive it is kept now.
 void brindale_keep();
+// The wait page_call_soon asked for is over.
 void brindale_soon();
-void brindale_sheet_not_stored(int begun);
-int brindale_save_copy();
-int brindale_check_copy();
-int brindale_open_copy();
 // The window's description for the page's tests, left as JSON in Module.brindaleInspection.
 void brindale_inspect();
 

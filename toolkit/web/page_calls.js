@@ -5,7 +5,7 @@
 // stays the browser's own.
 //
 // An emscripten JavaScript library: linked with --js-library; the page finds the sheet's
-// container as #sheet and the module's settings (storage, copies) on Module.
+// container as #sheet. The sheet's own calls (its storage, its copies) are calculator/web's.
 
 addToLibrary({
   $brindalePage__deps: ['$UTF8ToString', '$stringToUTF8', '$stringToNewUTF8', '$lengthBytesUTF8', 'free'],
@@ -961,36 +961,5 @@ addToLibrary({
     }, milliseconds);
     // Whether a call is still to come: what is kept after the last input is not kept yet.
     Module.brindaleSoonPending = () => brindalePage.soon !== 0;
-  },
-
-  // What was found at start: -2 the storage could not be read, -1 no record, else its size.
-  page_stored_sheet_size: () => {
-    const sheet = Module.brindaleSheet;
-    if (!sheet || sheet.readFailed)
-      return -2;
-    return sheet.stored ? sheet.stored.length : -1;
-  },
-  page_copy_stored_sheet: (out) => { HEAPU8.set(Module.brindaleSheet.stored, out); },
-  page_set_aside_stored_sheet: () => { Module.brindaleSheet.setAside(); },
-  // The storage keeps its own copy: the bytes here may change before the write begins.
-  page_store_sheet: (bytes, size) => { Module.brindaleSheet.store(HEAPU8.slice(bytes, bytes + size)); },
-
-  page_show_copies: (largest) => {
-    if (Module.brindaleCopies)
-      Module.brindaleCopies.offer(largest);
-  },
-  // The page keeps its own copy of the bytes: the heap may move before the file is made.
-  page_hand_over_copy: (bytes, size) => { Module.brindaleCopies.saved(HEAPU8.slice(bytes, bytes + size)); },
-  // The file the user chose, as the page read it: -1 when it could not be read, else its size.
-  page_chosen_copy_size: () => {
-    const chosen = Module.brindaleCopies.chosen;
-    return chosen && chosen.bytes ? chosen.bytes.length : -1;
-  },
-  page_copy_chosen_copy: (out) => { HEAPU8.set(Module.brindaleCopies.chosen.bytes, out); },
-  page_chosen_copy_name__deps: ['$stringToUTF8', '$lengthBytesUTF8'],
-  page_chosen_copy_name: (buffer, size) => {
-    const name = Module.brindaleCopies.chosen.name;
-    stringToUTF8(name, buffer, size);
-    return lengthBytesUTF8(name);
   },
 });

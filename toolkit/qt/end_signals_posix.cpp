@@ -1,6 +1,6 @@
 // SIGTERM (what a session manager or a shutdown sends), SIGHUP and SIGINT. A signal handler may
 // only write a byte; the event loop's side of a socket pair does the rest.
-#include "toolkit/qt/session_end_signals.h"
+#include "toolkit/qt/end_signals.h"
 
 #include <QCoreApplication>
 #include <QSocketNotifier>

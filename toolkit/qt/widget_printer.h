@@ -1,5 +1,5 @@
-// Printing a form's image (toolkit/form_printer.h says how it comes out): with Qt's print
-// support on the desktop, through the page's print dialog in the browser.
+// Printing a form's image (toolkit/form_printer.h says how it comes out), with Qt's print
+// support.
 #pragma once
 
 class QWidget;

@@ -1,4 +1,4 @@
-#include "toolkit/qt/colors.h"
+#include "toolkit/qt/color_conversion.h"
 
 #include "toolkit/colors.h"
 

@@ -1,7 +1,7 @@
 #include "toolkit/session_end.h"
 
 #include "toolkit/error_box.h"
-#include "toolkit/qt/session_end_signals.h"
+#include "toolkit/qt/end_signals.h"
 
 #include <QGuiApplication>
 #include <QSessionManager>

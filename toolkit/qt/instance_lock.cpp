@@ -1,7 +1,7 @@
 #include "toolkit/single_instance.h"
 
 #include "toolkit/error_box.h"
-#include "toolkit/qt/single_instance_channel.h"
+#include "toolkit/qt/raise_channel.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

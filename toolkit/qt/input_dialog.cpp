@@ -1,4 +1,4 @@
-#include "toolkit/qt/input_box.h"
+#include "toolkit/qt/input_dialog.h"
 
 #include "toolkit/qt/modal.h"
 #include "toolkit/qt/typing_limit.h"

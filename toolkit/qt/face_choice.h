@@ -1,6 +1,5 @@
 // The sheet's fonts as Qt draws them. Windows has the faces the layout was drawn for; elsewhere
-// Liberation Sans, which has the metrics of the heading face, stands in for both. In the
-// browser, which offers a page no fonts, it comes with the program.
+// Liberation Sans, which has the metrics of the heading face, stands in for both.
 #pragma once
 
 #include "toolkit/fonts.h"
@@ -12,7 +11,7 @@ namespace toolkit::qt {
 
 QFont qtFont(Font font);
 
-// Each platform's faces (fonts_posix.cpp, fonts_windows.cpp).
+// Each platform's faces (face_choice_posix.cpp, face_choice_windows.cpp).
 QFont sheetFace(int pixelHeight, bool bold);
 QFont headingFace(int pixelHeight, bool bold);
 

@@ -1,4 +1,4 @@
-#include "toolkit/qt/session_end_signals.h"
+#include "toolkit/qt/end_signals.h"
 
 namespace toolkit::qt {
 

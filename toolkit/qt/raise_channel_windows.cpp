@@ -1,7 +1,7 @@
 // The channel on Windows: a window message registered under the sheet's channel name, sent to
 // the windows of the process that holds the lock. Its windows answer through Qt's filter of
 // native messages; a window of another program that merely passes the message on answers 0.
-#include "toolkit/qt/single_instance_channel.h"
+#include "toolkit/qt/raise_channel.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>

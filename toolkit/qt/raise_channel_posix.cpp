@@ -1,7 +1,7 @@
 // The channel on Linux: a stream socket with an abstract name, which vanishes with the process
 // that holds it, so a crash leaves nothing to clean up. Connecting is the request; the answer is
 // one line.
-#include "toolkit/qt/single_instance_channel.h"
+#include "toolkit/qt/raise_channel.h"
 
 #include <QSocketNotifier>
 #include <QSysInfo>

@@ -1,4 +1,4 @@
-#include "toolkit/qt/form_printer.h"
+#include "toolkit/qt/widget_printer.h"
 
 #include "base/messages.h"
 #include "toolkit/qt/print_queue.h"

@@ -1,4 +1,4 @@
-#include "toolkit/qt/fonts.h"
+#include "toolkit/qt/face_choice.h"
 
 #include <QFontInfo>
 
