@@ -247,7 +247,8 @@ class WebKitPage {
     await other.evaluate(selectText, text);
     await other.press(['Control', 'c']);
     await other.close();
-    await this.browser.switchTo(this.handle);
+    // Back to the page's window, which takes the keyboard again.
+    await this.activate();
   }
 
   async accessibilityTree() { throw new Error('WebDriver reads no accessibility tree'); }
