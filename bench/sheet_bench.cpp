@@ -10,6 +10,7 @@
 #include "toolkit/qt/widgets.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <ctime>
 #include <memory>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -366,10 +368,13 @@ struct KeyTimes {
 //   0: the key changes one result: a weight typed into a row with no head changes only the
 //      row's pounds per head.
 //   1: the key changes every result: the other inputs are replaced unseen before each key
-//      (with no recalculation), so the recalculation the key sets off rewrites all 32.
+//      (with no recalculation), so the recalculation the key sets off rewrites all 32, the 31
+//      shown and the hidden copy of the forage total.
+// A key that changes other than that many shown results is reported as an error, not timed.
 void KeyToPixels(benchmark::State& state)
 {
     const bool everyResult = state.range(0) == 1;
+    const size_t promised = everyResult ? 31 : 1;
     auto sheet = filledSheet();
     if (!everyResult)
         sheet->s1->SetText("0");
@@ -424,6 +429,11 @@ void KeyToPixels(benchmark::State& state)
                 state.SkipWithError("a changed field was never painted");
                 return;
             }
+            if (changed.size() != promised + 1) { // the typed field is no result
+                state.SkipWithError(("the key changed " + std::to_string(changed.size() - 1) + " results, not " +
+                                     std::to_string(promised)).c_str());
+                return;
+            }
 
             returned.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
             painted.push_back(std::chrono::duration<double, std::micro>(t2 - t0).count());
@@ -449,6 +459,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A sheet shown restores the state file: the user's own would put its figures in place of
+    // the farm's, and the keys would change what that sheet happens to hold.
+    const QTemporaryDir noSavedSheet;
+    qputenv("TEMP", noSavedSheet.path().toUtf8());
     QApplication app(argc, argv);
     const toolkit::qt::Widgets widgets;
     benchmark::Initialize(&argc, argv);

@@ -4,8 +4,9 @@
 // manager, and reaped. Run it inside an X server with an EWMH window manager.
 //
 //   startup_probe [RUNS]           wall time, CPU time, memory and libraries, medians of RUNS
-//   startup_probe --instructions   instructions until the window is shown and painted, once
-//                                  each under callgrind (a figure a busy machine does not move)
+//   startup_probe --instructions   instructions until the window is shown and painted, under
+//                                  callgrind (a figure a busy machine does not move): each
+//                                  started once with no state file, then once restoring it
 // Either may be followed by other builds of the program to measure beside this one.
 #include <spawn.h>
 #include <sys/resource.h>
@@ -285,18 +286,24 @@ void keepStateApart(const std::string& scratch, size_t subject)
 
 void printInstructions(const std::string& scratch, Screen& screen, const std::vector<Subject>& subjects)
 {
-    std::vector<double> counted;
+    // Each subject twice: as a first start, with no state file, then as every later start is,
+    // restoring the sheet the first one saved as it closed.
+    std::vector<double> counted[2];
     for (size_t k = 0; k < subjects.size(); ++k) {
         keepStateApart(scratch, k);
-        const std::string out = scratch + "/callgrind." + std::to_string(k);
-        measure(screen, {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, subjects[k].binary},
-                subjects[k].title, "shown");
-        // The dump taken when the window was shown is numbered 1; the rest is the close.
-        counted.push_back(instructionsIn(out + ".1"));
+        for (int pass = 0; pass < 2; ++pass) {
+            const std::string out = scratch + "/callgrind." + std::to_string(k) + "." + std::to_string(pass);
+            measure(screen, {"valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, subjects[k].binary},
+                    subjects[k].title, "shown");
+            // The dump taken when the window was shown is numbered 1; the rest is the close.
+            counted[pass].push_back(instructionsIn(out + ".1"));
+        }
     }
     std::printf("instructions until the window is shown and painted (callgrind)\n");
+    std::printf("%-22s %20s %20s\n", "", "no state file", "restoring a sheet");
     for (size_t k = 0; k < subjects.size(); ++k)
-        std::printf("%-22s %8.1f M %8.2fx\n", subjects[k].label.c_str(), counted[k] / 1e6, counted[k] / counted.back());
+        std::printf("%-22s %8.1f M %8.2fx %8.1f M %8.2fx\n", subjects[k].label.c_str(), counted[0][k] / 1e6,
+                    counted[0][k] / counted[0].back(), counted[1][k] / 1e6, counted[1][k] / counted[1].back());
 }
 
 } // namespace

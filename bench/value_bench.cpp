@@ -6,6 +6,10 @@
 
 #include <charconv>
 
+#ifdef BRINDALE_HAVE_FAST_FLOAT
+#include <fast_float/fast_float.h>
+#endif
+
 namespace {
 
 constexpr const char* kText = "1234.5678";
@@ -66,5 +70,21 @@ void StdFromChars(benchmark::State& state)
     }
 }
 BENCHMARK(StdFromChars);
+
+#ifdef BRINDALE_HAVE_FAST_FLOAT
+// The same reading by a library written for speed, called directly.
+void FastFloatFromChars(benchmark::State& state)
+{
+    std::string_view text = kText;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(text);
+        double v = 0;
+        auto r = fast_float::from_chars(text.data(), text.data() + text.size(), v);
+        benchmark::DoNotOptimize(r);
+        benchmark::DoNotOptimize(v);
+    }
+}
+BENCHMARK(FastFloatFromChars);
+#endif
 
 } // namespace

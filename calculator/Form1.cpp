@@ -1,10 +1,12 @@
 #include "calculator/Form1.h"
 
 #include "calculator/layout_table.h"
+#include "calculator/narrow_layout.h"
 #include "base/messages.h"
 #include "toolkit/colors.h"
 #include "toolkit/error_box.h"
 #include "toolkit/fonts.h"
+#include "toolkit/implementation.h"
 
 namespace brindale {
 
@@ -163,6 +165,8 @@ void TForm1::createControls()
         }
         control->setBounds({row.left, row.top, row.width, row.height});
     }
+    for (const NarrowRow& row : kNarrowLayout)
+        findControl(row.name)->setNarrowPlace(row.place);
 
     for (const NoteText& note : kNoteTexts) {
         std::vector<std::string> lines;
@@ -177,7 +181,9 @@ void TForm1::createControls()
     for (TCrossEdit* f : created)
         f->Loaded();
 
-    describeForAssistiveTechnology();
+    // Worked out from the captions once, when a screen reader is there to hear them: most starts
+    // have none, and the state file's captions are in place by then.
+    toolkit::implementation().beforeAssistiveTechnologyReads(*this, [this] { describeForAssistiveTechnology(); });
     nameRowsFromTheKeyboard();
 }
 

@@ -87,8 +87,8 @@ public:
 
 private:
     void createControls();
-    // Names and descriptions for assistive technology, built from the sheet's labels; after
-    // a label's caption changes, the names that read it are built again.
+    // Names and descriptions for assistive technology, built from the sheet's labels; from then
+    // on, after a label's caption changes, the names that read it are built again.
     void describeForAssistiveTechnology();
     void nameForAssistiveTechnology(const TLabel* changed);
     // F2 in a row's input field asks for the row's name, as a click on its label does.

@@ -7,29 +7,45 @@
 #include "base/messages.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace brindale {
 
 namespace {
 
+// What a byte that starts a character says of a blank there: 1 for the ASCII blanks, kMaybe for
+// the lead bytes of Unicode's other spaces (U+0085, U+00A0, U+1680, U+2000-U+200A, U+2028,
+// U+2029, U+202F, U+205F, U+3000), 0 for the rest.
+constexpr unsigned char kMaybe = 0xFF;
+constexpr auto kBlankByte = [] {
+    std::array<unsigned char, 256> table{};
+    for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        table[c] = 1;
+    for (unsigned char lead : {0xC2, 0xE1, 0xE2, 0xE3})
+        table[lead] = kMaybe;
+    return table;
+}();
+
 // The length of the blank (a space, a tab, a line break or one of Unicode's spaces) that
 // starts at `at` in a UTF-8 text, or 0 when none does.
 size_t blankAt(std::string_view text, size_t at)
 {
-    static constexpr std::string_view kWideBlanks[] = {
-        "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-        "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-        "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-        "\xE3\x80\x80",
-    };
-    const auto c = static_cast<unsigned char>(text[at]);
-    if (c == ' ' || (c >= '\t' && c <= '\r'))
-        return 1;
-    for (std::string_view blank : kWideBlanks)
-        if (text.substr(at, blank.size()) == blank)
-            return blank.size();
-    return 0;
+    const auto byte = [&](size_t k) { return at + k < text.size() ? static_cast<unsigned char>(text[at + k]) : 0u; };
+    const unsigned char kind = kBlankByte[byte(0)];
+    if (kind != kMaybe)
+        return kind;
+    const unsigned second = byte(1);
+    switch (byte(0)) {
+    case 0xC2: return second == 0x85 || second == 0xA0 ? 2 : 0;
+    case 0xE1: return second == 0x9A && byte(2) == 0x80 ? 3 : 0;
+    case 0xE3: return second == 0x80 && byte(2) == 0x80 ? 3 : 0;
+    default: break;
+    }
+    const unsigned third = byte(2);
+    const bool blank = (second == 0x80 && ((third >= 0x80 && third <= 0x8A) || third == 0xA8 || third == 0xA9 || third == 0xAF)) ||
+                       (second == 0x81 && third == 0x9F);
+    return blank ? 3 : 0;
 }
 
 // Without blanks at either end, and each run of blanks inside as one space.

@@ -20,7 +20,7 @@ run_packages=(
   fonts-liberation fonts-dejavu-core
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev
   xvfb xauth xdotool openbox wmctrl x11-utils
   cups cups-client cups-bsd poppler-utils
   clang libclang-rt-14-dev

@@ -93,6 +93,9 @@ build_page() {
   # The sheet's faces are the very files the desktop draws it in (Debian 12's Liberation Sans),
   # cut to what the page can show; Debian's python, which has fontTools.
   /usr/bin/python3 "$root/scripts/subset-font.py" "$page/fonts" >/dev/null
+  # The sheet's picture at one pixel to one: the desktop's own bitmap, its colour key made
+  # transparent (the picture at twice the size is installed as it is).
+  /usr/bin/python3 "$root/scripts/bitmap-to-png.py" "$root/calculator/resources/logo.bmp" "$page/logo.png"
   name_the_files
 }
 

@@ -19,6 +19,8 @@ Rect Control::bounds() const { return peer_->bounds(); }
 
 void Control::setBounds(Rect bounds) { peer_->setBounds(bounds); }
 
+void Control::setNarrowPlace(NarrowPlace place) { peer_->setNarrowPlace(place); }
+
 void Control::setWidth(int width)
 {
     Rect r = bounds();

@@ -33,6 +33,9 @@ public:
     void setBounds(Rect bounds);
     int width() const { return bounds().width; }
     void setWidth(int width);
+    // Its place in a narrow window; the program sets it beside the bounds and never asks
+    // which of the two is shown: the platform shows the one its window has room for.
+    void setNarrowPlace(NarrowPlace place);
 
     // The control's own setting: it shows while its form does.
     bool visible() const;

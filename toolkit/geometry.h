@@ -19,4 +19,21 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// Where a control goes in a window too narrow for the form's own width (a phone held
+// upright): a second placement of the same controls, in one column of lines, each line a row
+// of grid columns. `line` 0 is no such place. A platform whose windows are never that narrow
+// keeps the bounds alone.
+struct NarrowPlace {
+    enum class Role : unsigned char {
+        Plain,
+        OpensBlock,    // the first line of a block of the form, set apart from the one above
+        ColumnHeading, // heads the figures of its column, aligned with them
+    };
+    int line = 0;
+    int column = 1;
+    int span = 1;
+    Role role = Role::Plain;
+    friend bool operator==(const NarrowPlace&, const NarrowPlace&) = default;
+};
+
 } // namespace toolkit

@@ -31,6 +31,8 @@ public:
     virtual ~ControlPeer() = default;
     virtual Rect bounds() const = 0;
     virtual void setBounds(Rect bounds) = 0;
+    // Only a platform with windows narrower than the form places controls by it.
+    virtual void setNarrowPlace(NarrowPlace) {}
     virtual bool visible() const = 0;
     virtual void setVisible(bool on) = 0;
     virtual bool enabled() const = 0;
@@ -133,6 +135,9 @@ public:
     virtual char32_t localeDecimalSeparator() const = 0;
     // The title of the program's boxes: the executable's name without its extension.
     virtual std::string applicationTitle() const = 0;
+    // Runs `nameControls` once, before assistive technology first reads the form's controls,
+    // unless the form is gone by then: at once where the platform cannot tell when that is.
+    virtual void beforeAssistiveTechnologyReads(Form&, std::function<void()> nameControls) { nameControls(); }
 
 private:
     Implementation* before_;

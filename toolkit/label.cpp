@@ -28,6 +28,9 @@ LabelPeer& Label::label() const { return static_cast<LabelPeer&>(peer()); }
 
 void Label::setCaption(const std::string& caption)
 {
+    // A restored sheet sets every caption, and most are as they were.
+    if (caption == caption_)
+        return;
     caption_ = caption;
     if (autoSize_)
         fitToCaption();

@@ -25,6 +25,7 @@ public:
     Label(Form& form, std::string name);
 
     const std::string& caption() const { return caption_; }
+    // The same caption again changes nothing and runs nothing.
     void setCaption(const std::string& caption);
 
     void setRightJustified(bool on);

@@ -210,40 +210,41 @@ bool valueExactly(const Form& f, double& value)
 // A plain number: an optional leading minus sign, digits, at most one separator, no exponent,
 // read in the pass that recognises it when its digits and power of ten are exact doubles.
 enum class Plain { No, Exact, Inexact };
+struct PlainReading {
+    Plain kind;
+    double value = 0;
+};
 
-Plain readPlain(std::string_view text, char sep, double& value)
+// Inlined where it is called, so the value comes back in a register and the common case makes
+// no call at all.
+[[gnu::always_inline]] inline PlainReading readPlain(std::string_view text, char sep)
 {
-    const size_t n = text.size();
-    size_t i = 0;
-    const bool negative = n > 0 && text[0] == '-';
-    if (negative)
-        ++i;
-    const size_t begin = i;
-    uint64_t significand = 0;
-    int significantDigits = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    p += negative;
+    const char* const begin = p;
+    // Every digit goes into the integer, leading zeros too (they add nothing to it): up to 19
+    // digits it holds them exactly, and beyond that the text is read the long way. No test per
+    // digit but the one that ends the run.
+    uint64_t digits = 0;
+    for (; p != end && isDigit(*p); ++p)
+        digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+    const auto intDigits = p - begin;
     long fractionDigits = 0;
-    const auto take = [&](char c) {
-        if (significantDigits > 0 || c != '0') {
-            if (significantDigits < kMostDigitsHeld)
-                significand = significand * 10 + static_cast<uint64_t>(c - '0');
-            ++significantDigits;
-        }
-    };
-    for (; i < n && isDigit(text[i]); ++i)
-        take(text[i]);
-    if (i < n && text[i] == sep)
-        for (++i; i < n && isDigit(text[i]); ++i) {
-            take(text[i]);
-            ++fractionDigits;
-        }
-    if (i != n || i == begin)
-        return Plain::No;
-    if (significantDigits > kMostDigitsHeld || significand > (uint64_t{1} << 53) || fractionDigits > 22)
-        return Plain::Inexact;
-    value = static_cast<double>(significand) / kExactPow10[fractionDigits];
-    if (negative)
-        value = -value;
-    return Plain::Exact;
+    if (p != end && *p == sep) {
+        const char* const fraction = ++p;
+        for (; p != end && isDigit(*p); ++p)
+            digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+        fractionDigits = p - fraction;
+    }
+    if (p != end || p == begin)
+        return {Plain::No};
+    if (intDigits + fractionDigits > kMostDigitsHeld || digits > (uint64_t{1} << 53) || fractionDigits > 22)
+        return {Plain::Inexact};
+    // Signed, the conversion is one instruction; unsigned, a branch and a fix-up.
+    const double value = static_cast<double>(static_cast<int64_t>(digits)) / kExactPow10[fractionDigits];
+    return {Plain::Exact, negative ? -value : value};
 }
 
 // Any text: its form checked, then its value.
@@ -262,17 +263,16 @@ double readAnyFloat(std::string_view text, char sep)
 
 double readFloat(std::string_view text, char sep)
 {
-    double value;
-    if (readPlain(text, sep, value) == Plain::Exact)
-        return value;
+    if (const PlainReading plain = readPlain(text, sep); plain.kind == Plain::Exact)
+        return plain.value;
     return readAnyFloat(text, sep);
 }
 
 std::optional<double> readPlainFloat(std::string_view text, char sep)
 {
-    double value;
-    switch (readPlain(text, sep, value)) {
-    case Plain::Exact: return value;
+    const PlainReading plain = readPlain(text, sep);
+    switch (plain.kind) {
+    case Plain::Exact: return plain.value;
     case Plain::Inexact: return readAnyFloat(text, sep);
     case Plain::No: break;
     }

@@ -80,7 +80,7 @@ run "user without sudo: one line naming the packages" no no "${run_set/ cmake ni
 run "user whom sudo refuses: one line naming the packages" no refused "${run_set/ cmake/}" run 1 "" \
   "install-deps: could not install; as root, run: apt-get install cmake"
 run "the test set adds them" yes no "$run_set" test 0 \
-  "$install libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool openbox wmctrl x11-utils cups cups-client cups-bsd poppler-utils clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream dbus at-spi2-core gir1.2-atspi-2.0 python3-gi python3-fonttools python3-brotli g++-mingw-w64-x86-64-posix wine wine64 mmdebstrap nodejs npm" ""
+  "$install libgtest-dev libgmock-dev libbenchmark-dev libfast-float-dev xvfb xauth xdotool openbox wmctrl x11-utils cups cups-client cups-bsd poppler-utils clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils appstream dbus at-spi2-core gir1.2-atspi-2.0 python3-gi python3-fonttools python3-brotli g++-mingw-w64-x86-64-posix wine wine64 mmdebstrap nodejs npm" ""
 run "the Qt-free Windows tests need no Windows Qt" yes no "" windows-tests 0 \
   "$install cmake ninja-build libgtest-dev g++-mingw-w64-x86-64-posix wine wine64 xvfb openbox wmctrl" ""
 run "the Qt-free browser tests need only what makes the Debian 13 root" yes no "" web-tests 0 \

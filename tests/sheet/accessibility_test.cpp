@@ -1,6 +1,7 @@
 // What a screen reader hears, read through Qt's accessibility interface on the real sheet.
 #include "base/messages.h"
 #include "tests/sheet/sheet_fixture.h"
+#include "toolkit/qt/assistive_technology.h"
 
 #include <QAccessible>
 #include <QDialog>
@@ -17,6 +18,12 @@ namespace {
 
 class Accessibility : public test::SheetTest {
 protected:
+    // A screen reader comes to the sheet on the screen, restored as at every start.
+    void SetUp() override
+    {
+        test::SheetTest::SetUp();
+        toolkit::qt::assistiveTechnologyArrives();
+    }
     static QString name(QObject* o) { return interfaceOf(o)->text(QAccessible::Name); }
     static QString description(QObject* o) { return interfaceOf(o)->text(QAccessible::Description); }
     static QAccessibleInterface* interfaceOf(QObject* o)
@@ -176,6 +183,46 @@ TEST_F(Accessibility, RenamingARowRenamesItsFieldsAndItsLabel)
     EXPECT_EQ(name(sheet->v4), "Forages Available, row 6 (Haylage), Tons DM Available");
     sheet->Label3->setCaption(std::string(11, '_'));
     EXPECT_EQ(name(sheet->a1), "Current Head On-Hand, row 1, Head");
+}
+
+TEST_F(Accessibility, EveryBlankInARowsNameReadsAsOneSpace)
+{
+    struct Case {
+        const char* caption;
+        const char* heard;
+    } cases[] = {
+        // No-break, ideographic, thin and next-line blanks, at the ends and inside.
+        {"\xC2\xA0" "Bred\xE3\x80\x80\xE2\x80\x89 cows\xC2\x85", "Bred cows"},
+        // Ogham, narrow no-break, mathematical, line and paragraph separators, hair space.
+        {"Bred\xE1\x9A\x80\xE2\x80\xAF\xE2\x81\x9F\xE2\x80\xA8\xE2\x80\xA9\xE2\x80\x8A" "cows", "Bred cows"},
+        // Characters that share a blank's first bytes are no blanks: zero-width space, the
+        // copyright sign, a character cut short by the next letter.
+        {"Bred\xE2\x80\x8B" "cows", "Bred\xE2\x80\x8B" "cows"},
+        {"Bred\xC2\xA9 cows", "Bred\xC2\xA9 cows"},
+        {"Bred\xE2\x80" "A cows", "Bred\xE2\x80" "A cows"},
+        {"Bred\xE2", "Bred\xE2"},
+    };
+    for (const Case& c : cases) {
+        sheet->Label3->setCaption(c.caption);
+        const std::string heard =
+            std::string("Current Head On-Hand, row 1 (").append(c.heard).append("), Head");
+        EXPECT_EQ(name(sheet->a1), QString::fromStdString(heard)) << c.caption;
+    }
+}
+
+TEST_F(Accessibility, AReaderThatComesAfterARestoreHearsTheRestoredRows)
+{
+    sheet->Label3->setCaption("Heifers");
+    sheet->FormClose();
+    sheet = std::make_unique<TForm1>();
+    sheet->show();
+    ASSERT_EQ(caption(sheet->Label3), "Heifers");
+    EXPECT_TRUE(widget(sheet->a1)->accessibleName().isEmpty()) << "named with no reader there";
+
+    toolkit::qt::assistiveTechnologyArrives();
+    EXPECT_EQ(name(sheet->a1), "Current Head On-Hand, row 1 (Heifers), Head");
+    EXPECT_EQ(name(sheet->Label3), "Current Head On-Hand, row 1 name: Heifers");
+    EXPECT_EQ(description(sheet->Label3), messages::kDescriptionHint);
 }
 
 TEST_F(Accessibility, LabelsNotesAndTheButtonAreNamed)

@@ -1,6 +1,7 @@
 // The form and field cases on Qt Widgets, under the offscreen platform, driven with QTest.
 #include "tests/toolkit/sheet_cases.h"
 #include "tests/toolkit/toolkit_cases.h"
+#include "toolkit/qt/assistive_technology.h"
 #include "toolkit/qt/color_conversion.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/widgets.h"
@@ -127,6 +128,7 @@ public:
     std::string shownText(const Edit& edit) override { return lineEdit(edit)->text().toStdString(); }
     std::string accessibleName(const Control& control) override
     {
+        qt::assistiveTechnologyArrives(); // the reading is a screen reader's
         return qt::widgetOf(control)->accessibleName().toStdString();
     }
     std::string selectedText(const Edit& edit) override { return lineEdit(edit)->selectedText().toStdString(); }

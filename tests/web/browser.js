@@ -24,7 +24,8 @@ const driverOf = (engine) => {
 // A page of the same site that starts no program, which the test server adds (page_server.js).
 const elsewhere = 'elsewhere.html';
 
-// A phone of 412 x 915 CSS pixels with touch, as the page meets one.
+// A phone of 412 x 915 CSS pixels with touch, as the page meets one; a test may start another
+// size of phone (Browser.start).
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.625 };
 
 class Page {
@@ -91,13 +92,16 @@ class Page {
 
   async screenshot(file) { await this.driver.screenshot(file); }
 
-  // Where a control's centre is on the page.
+  // Where a control's centre is on the page: where the page shows its element, which is at
+  // the control's bounds (its geometry) from the sheet's width up, and at its place in the
+  // sheet's one column below.
   async centreOf(name) {
-    const c = (await this.inspect()).controls.find((x) => x.name === name);
-    if (!c)
+    if (!(await this.inspect()).controls.some((x) => x.name === name))
       throw new Error(`no control ${name}`);
-    const [x, y, w, h] = c.geometry;
-    return { x: this.sheetBox.x + x + w / 2, y: this.sheetBox.y + y + h / 2 };
+    return this.driver.evaluate((n) => {
+      const r = document.getElementById(n).getBoundingClientRect();
+      return { x: r.x + window.scrollX + r.width / 2, y: r.y + window.scrollY + r.height / 2 };
+    }, name);
   }
 
   async clickControl(name) {
@@ -403,10 +407,21 @@ class Page {
     await this.idle();
   }
 
-  async turnPhone() {
-    await this.driver.turnPhone();
+  // The phone turned sideways, or back upright.
+  async turnPhone(sideways = true) {
+    await this.driver.turnPhone(sideways);
     await this.idle();
   }
+
+  // An on-screen keyboard `height` pixels high raised over the page, which the page has the
+  // browser shorten its window for (interactive-widget=resizes-content); 0 lowers it.
+  async raiseKeyboard(height) {
+    await this.driver.raiseKeyboard(height);
+    await this.idle();
+  }
+
+  // The page laid out as for paper, where the engine's driver can have it so.
+  async printMedia(on) { await this.driver.printMedia(on); }
 
   // What a phone shows of the page: the visual viewport, in the page's CSS pixels.
   async shownArea() {
@@ -467,7 +482,8 @@ class Page {
 
 class Browser {
   // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
-  // page is a phone's, where the engine can be one; `without` names what the browser is started
+  // page is a phone's, where the engine can be one (true for the usual phone, or the phone's
+  // { width, height, deviceScaleFactor }); `without` names what the browser is started
   // without: 'webgl'; `screenReader`: a screen reader reads its pages (Page.screenReader), on an
   // accessibility bus of the browser's own where the engine publishes its tree on one; `fonts`:
   // the user's font sizes in the browser's settings, { default, minimum } in CSS pixels.
@@ -481,7 +497,7 @@ class Browser {
       b.bus = await AccessibilityBus.start();
     try {
       b.driver = await driverOf(engine).launch(profile,
-        { phone: asPhone ? phone : null, without, accessibility: b.bus && b.bus.env, fonts });
+        { phone: asPhone === true ? phone : asPhone || null, without, accessibility: b.bus && b.bus.env, fonts });
     } catch (error) {
       if (b.bus)
         await b.bus.stop();

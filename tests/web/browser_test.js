@@ -11,6 +11,8 @@
 //   NAME...          only the tests whose names contain one of these
 // BRINDALE_DESKTOP_COPY names the desktop's own reader and writer of the sheet's file
 // (tests/web/desktop_copy), which the tests of copies hold the page's files against.
+// BRINDALE_DESKTOP_SHEET_IMAGE names the desktop's picture of its fresh sheet's window, a PNG
+// (tests/web/desktop_sheet), which the tests of pixels hold the page's screenshot against.
 // BRINDALE_ENGINES picks the engines, e.g. "firefox" or "chromium webkit"; all three by default.
 // The tests are the test_*.js beside this file, an area each (the window, the keys, a screen
 // reader, typing, keeping, the page's files, print, phones, copies), over what harness.js gives

@@ -41,6 +41,7 @@ const cannot = {
   firefox: {
     'mobile viewport': 'Firefox lays a page out at its window\'s width: with dom.meta-viewport.enabled, BiDi\'s ' +
       'setViewport hangs, and BiDi has no page zoom',
+    'print media': 'WebDriver BiDi emulates no media type: a page is laid out for paper only as it is printed',
     compose: 'WebDriver BiDi drives no input method',
     'menu paste': 'a paste event the page makes carries no clipboard data in Firefox, and no driver opens a ' +
       'context menu',

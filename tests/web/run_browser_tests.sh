@@ -5,10 +5,10 @@
 #   PAGE   the built page (build-web/)
 #   CACHE  where puppeteer-core is installed, from the lock file beside this script
 #   BRINDALE_ENGINES  the engines to run, of chromium, firefox and webkit; all three by default
-# Builds what the tests compare the page with: the desktop's fresh sheet (tests/web/desktop_sheet,
-# on the offscreen platform), the desktop's own writer and reader of the sheet's file
-# (tests/web/desktop_copy) and the recalculation's worked examples. Screenshots and the
-# printout are left in build-web-test-artifacts/ENGINE/.
+# Builds what the tests compare the page with: the desktop's fresh sheet and the picture of its
+# window (tests/web/desktop_sheet, on the offscreen platform), the desktop's own writer and
+# reader of the sheet's file (tests/web/desktop_copy) and the recalculation's worked examples.
+# Screenshots and the printout are left in build-web-test-artifacts/ENGINE/.
 # With BRINDALE_PAGE_CASES naming where the toolkit's cases for the page were built
 # (toolkit_page_cases.js and .wasm, by scripts/web.sh --test), they run after the tests, in the
 # same engines, unless NAMEs pick some of the tests.
@@ -36,12 +36,12 @@ desktop=$root/build-web-desktop
 cmake -S "$root" -B "$desktop" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
   -DBRINDALE_BENCHMARKS=OFF >/dev/null
 cmake --build "$desktop" --parallel "$(nproc)" --target desktop_sheet desktop_copy >/dev/null
-QT_QPA_PLATFORM=offscreen "$desktop/tests/desktop_sheet" >"$scratch/desktop-sheet.json"
+QT_QPA_PLATFORM=offscreen "$desktop/tests/desktop_sheet" "$scratch/desktop-sheet.png" >"$scratch/desktop-sheet.json"
 g++ -std=c++20 -I"$root" "$here/worked_examples_json.cpp" -o "$scratch/worked_examples_json"
 "$scratch/worked_examples_json" >"$scratch/worked-examples.json"
 
 status=0
-BRINDALE_DESKTOP_COPY=$desktop/tests/desktop_copy NODE_PATH=$tools/node_modules node "$here/browser_test.js" \
+BRINDALE_DESKTOP_COPY=$desktop/tests/desktop_copy BRINDALE_DESKTOP_SHEET_IMAGE=$scratch/desktop-sheet.png NODE_PATH=$tools/node_modules node "$here/browser_test.js" \
   "$page" "$scratch/desktop-sheet.json" "$scratch/worked-examples.json" "$root/build-web-test-artifacts" "$@" ||
   status=1
 

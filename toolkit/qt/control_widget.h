@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace toolkit::qt {
 
 inline QString qtString(const std::string& text) { return QString::fromStdString(text); }
@@ -18,6 +20,8 @@ inline QString qtString(const std::string& text) { return QString::fromStdString
 // The widget of a form or a control of the implementation in use.
 QWidget* widgetOf(const Form& form);
 QWidget* widgetOf(const Control& control);
+// The font a form's widget was given (form_widget.h), if any.
+std::optional<Font> formFont(const QWidget* formWidget);
 
 template <class Widget, class Peer>
 class ControlWidget : public Widget, public Peer {
@@ -39,7 +43,14 @@ public:
     void setEnabled(bool on) override { Widget::setEnabled(on); }
     bool hasFocus() const override { return Widget::hasFocus(); }
     void takeFocus() override { this->setFocus(Qt::OtherFocusReason); }
-    void setFont(Font font) override { Widget::setFont(qtFont(font)); }
+    void setFont(Font font) override
+    {
+        // Until it has a font of its own the widget draws in its form's: the same font set
+        // again would be resolved and sent through the widget for nothing.
+        if (!this->testAttribute(Qt::WA_SetFont) && font == formFont(this->parentWidget()))
+            return;
+        Widget::setFont(qtFont(font));
+    }
     void setHint(const std::string& hint) override { this->setToolTip(qtString(hint)); }
     void setAccessibleName(const std::string& name) override { Widget::setAccessibleName(qtString(name)); }
     void setAccessibleDescription(const std::string& description) override

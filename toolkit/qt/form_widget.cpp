@@ -26,7 +26,17 @@ FormWidget::~FormWidget() { disconnect(focusWatch_); }
 
 void FormWidget::setCaption(const std::string& caption) { setWindowTitle(qtString(caption)); }
 
-void FormWidget::setFont(Font font) { QWidget::setFont(qtFont(font)); }
+void FormWidget::setFont(Font font)
+{
+    font_ = font;
+    QWidget::setFont(qtFont(font));
+}
+
+std::optional<Font> formFont(const QWidget* formWidget)
+{
+    const auto* form = qobject_cast<const FormWidget*>(formWidget);
+    return form ? form->sheetFont() : std::nullopt;
+}
 
 bool FormWidget::focusNextPrevChild(bool next)
 {

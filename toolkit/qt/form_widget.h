@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 namespace toolkit::qt {
 
 class FormWidget : public QWidget, public FormPeer {
@@ -22,6 +24,8 @@ public:
     void setClientSize(Size size) override { resize(size.width, size.height); }
     Size clientSize() const override { return {width(), height()}; }
     void setFont(Font font) override;
+    // What setFont gave it; Qt's own font until then.
+    const std::optional<Font>& sheetFont() const { return font_; }
     void show() override { QWidget::show(); }
     bool showing() const override { return isVisible(); }
     void close() override { QWidget::close(); }
@@ -34,6 +38,7 @@ protected:
 
 private:
     Form& form_;
+    std::optional<Font> font_;
     QMetaObject::Connection focusWatch_;
 };
 

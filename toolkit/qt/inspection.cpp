@@ -2,6 +2,7 @@
 
 #include "toolkit/form.h"
 #include "toolkit/label.h"
+#include "toolkit/qt/assistive_technology.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/form_widget.h"
 #include "toolkit/qt/label_widget.h"
@@ -82,6 +83,8 @@ QJsonObject describeBox(const QWidget* box)
 
 QByteArray describeWindows()
 {
+    // What follows reads the windows as a screen reader does.
+    assistiveTechnologyArrives();
     QJsonObject page;
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (const auto* form = qobject_cast<const FormWidget*>(top)) {

@@ -1,5 +1,6 @@
 #include "toolkit/qt/widgets.h"
 
+#include "toolkit/qt/assistive_technology.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/form_widget.h"
 #include "toolkit/qt/input_dialog.h"
@@ -54,5 +55,10 @@ char32_t Widgets::localeDecimalSeparator() const
 }
 
 std::string Widgets::applicationTitle() const { return qt::applicationTitle().toStdString(); }
+
+void Widgets::beforeAssistiveTechnologyReads(Form& form, std::function<void()> nameControls)
+{
+    qt::beforeAssistiveTechnologyReads(widgetOf(form), std::move(nameControls));
+}
 
 } // namespace toolkit::qt

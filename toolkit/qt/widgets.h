@@ -22,6 +22,7 @@ public:
     void printFormImage(Form& form) override;
     char32_t localeDecimalSeparator() const override;
     std::string applicationTitle() const override;
+    void beforeAssistiveTechnologyReads(Form& form, std::function<void()> nameControls) override;
 };
 
 } // namespace toolkit::qt

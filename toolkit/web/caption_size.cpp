@@ -50,7 +50,7 @@ Size captionSize(Font font, const std::u32string& caption)
         if (i + 1 < caption.size())
             units += kerningOf(face, caption[i], caption[i + 1]);
     }
-    return {overhang + pixelsFor(std::max(0L, units), font.pixelHeight), pixelsFor(kAscent + kDescent, font.pixelHeight)};
+    return {overhang + pixelsFor(std::max(0L, units), font.pixelHeight), lineHeight(font)};
 }
 
 bool captionShowsWhole(Font font, const std::u32string& caption, Size box, bool wrapped)
@@ -86,5 +86,7 @@ bool captionShowsWhole(Font font, const std::u32string& caption, Size box, bool 
     }
     return std::max(lines, 1) * line.height <= box.height;
 }
+
+int lineHeight(Font font) { return pixelsFor(kAscent + kDescent, font.pixelHeight); }
 
 } // namespace toolkit::web

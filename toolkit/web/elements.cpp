@@ -56,6 +56,11 @@ void Element::setBounds(Rect bounds)
     page_set_bounds(number_, bounds.left, bounds.top, bounds.width, bounds.height);
 }
 
+void Element::setNarrowPlace(NarrowPlace place)
+{
+    page_set_narrow_place(number_, place.line, place.column, place.span, static_cast<int>(place.role));
+}
+
 void Element::setVisible(bool on)
 {
     visible_ = on;
@@ -74,7 +79,7 @@ void Element::takeFocus() { page_take_focus(number_); }
 
 void Element::setFont(Font font)
 {
-    page_set_font(number_, font.face == Font::Face::Heading ? 1 : 0, font.pixelHeight, font.bold);
+    page_set_font(number_, font.face == Font::Face::Heading ? 1 : 0, font.pixelHeight, font.bold, lineHeight(font));
 }
 
 void Element::setHint(const std::string& hint) { page_set_hint(number_, hint.c_str()); }
@@ -231,13 +236,17 @@ PictureElement::PictureElement(Picture& picture) : ElementPeer(kPagePicture, pic
 Control& PictureElement::control() const { return picture_; }
 
 // The program's pictures are files of the page, by the name they have among the program's own
-// ("brindale/logo.bmp" is logo.bmp beside the page).
+// ("brindale/logo@2x.png" is logo@2x.png beside the page); a bitmap is there as a PNG of the
+// same pixels, its colour key made transparent ("brindale/logo.bmp" is logo.png).
 void PictureElement::setPicture(const std::string& name, const std::string& doubleSizeName)
 {
-    // The double-size picture, drawn at the control's size, is sharp at any zoom, and its alpha
-    // channel shows the form through it.
     const auto file = [](const std::string& n) { return n.substr(n.find_last_of('/') + 1); };
-    page_set_picture(number(), file(doubleSizeName.empty() ? name : doubleSizeName).c_str(), "");
+    std::string shown = file(name);
+    if (const auto dot = shown.find_last_of('.'); dot != std::string::npos && shown.substr(dot) == ".bmp")
+        shown.replace(dot, std::string::npos, ".png");
+    // The browser picks the one for the screen's density: the bitmap's own pixels at one pixel to
+    // one, the double-size picture, sharp, when zoomed in or on a dense screen.
+    page_set_picture(number(), shown.c_str(), doubleSizeName.empty() ? "" : file(doubleSizeName).c_str());
 }
 
 ButtonElement::ButtonElement(Button& button) : ElementPeer(kPageButton, button.name()), button_(button) {}

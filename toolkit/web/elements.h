@@ -40,6 +40,7 @@ protected:
     bool enabled_ = true;
 
     void setBounds(Rect bounds);
+    void setNarrowPlace(NarrowPlace place);
     void setVisible(bool on);
     void setEnabled(bool on);
     bool hasFocus() const;
@@ -60,6 +61,7 @@ public:
 
     Rect bounds() const override { return bounds_; }
     void setBounds(Rect bounds) override { Element::setBounds(bounds); }
+    void setNarrowPlace(NarrowPlace place) override { Element::setNarrowPlace(place); }
     bool visible() const override { return visible_; }
     void setVisible(bool on) override { Element::setVisible(on); }
     bool enabled() const override { return enabled_; }

@@ -40,4 +40,7 @@ Size captionSize(Font font, const std::u32string& caption);
 // the box.
 bool captionShowsWhole(Font font, const std::u32string& caption, Size box, bool wrapped);
 
+// The desktop's distance from one line of a caption or a note to the next.
+int lineHeight(Font font);
+
 } // namespace toolkit::web

@@ -26,10 +26,14 @@ enum PageElementKind : int {
 
 void page_make_element(int element, int kind, const char* name);
 void page_set_bounds(int element, int left, int top, int width, int height);
+// Its place below the form's width (toolkit::NarrowPlace): line, first column, columns spanned;
+// role 0 plain, 1 the first line of a block, 2 a column's heading.
+void page_set_narrow_place(int element, int line, int column, int span, int role);
 void page_set_visible(int element, int on);
 void page_set_enabled(int element, int on);
-// face: 0 the sheet's, 1 the heading's.
-void page_set_font(int element, int face, int pixelHeight, int bold);
+// face: 0 the sheet's, 1 the heading's; lineHeight: the desktop's distance from one line of
+// text to the next in that font, in pixels.
+void page_set_font(int element, int face, int pixelHeight, int bold, int lineHeight);
 void page_set_hint(int element, const char* hint);
 void page_set_accessible_name(int element, const char* name);
 void page_set_accessible_description(int element, const char* description);

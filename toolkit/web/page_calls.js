@@ -104,8 +104,10 @@ addToLibrary({
 
     text(pointer) { return pointer ? UTF8ToString(pointer) : ''; },
 
-    font(face, pixelHeight, bold) {
-      return `${bold ? 'bold ' : ''}${pixelHeight}px "Liberation Sans", Arial, sans-serif`;
+    // Lines as far apart as the desktop's: the browser's own line height for the face is a
+    // pixel shorter or taller, by engine.
+    font(face, pixelHeight, bold, lineHeight) {
+      return `${bold ? 'bold ' : ''}${pixelHeight}px/${lineHeight}px "Liberation Sans", Arial, sans-serif`;
     },
 
     color(c) {
@@ -138,7 +140,7 @@ addToLibrary({
     setFont(el) {
       const f = brindalePage.layoutOf(el).font;
       if (f)
-        el.style.font = brindalePage.font(f[0], f[1] * brindalePage.scale, f[2]);
+        el.style.font = brindalePage.font(f[0], f[1] * brindalePage.scale, f[2], f[3] * brindalePage.scale);
       brindalePage.fitSoon(el);
     },
 
@@ -245,9 +247,8 @@ addToLibrary({
           'width:auto;height:auto;padding:0;border:0';
       }
       brindalePage.form.appendChild(mirror);
-      mirror.style.font = cs.font;
-      mirror.style.lineHeight = cs.lineHeight;
-      mirror.style.letterSpacing = cs.letterSpacing;
+      for (const p of ['fontFamily', 'fontSize', 'fontWeight', 'fontStyle', 'lineHeight', 'letterSpacing'])
+        mirror.style[p] = cs[p];
       // A note's lines end with blanks that hang past its edge, as the desktop's do.
       const lines = el.value.split('\n').map((l) => l.replace(/\s+$/, ''));
       while (lines.length && lines[lines.length - 1] === '')
@@ -286,6 +287,93 @@ addToLibrary({
       }
       if (higher > 0)
         s.height = b[3] * brindalePage.scale + higher + 'px';
+
+    // Below the form's width the note boxes grow to their text, which a text area never does
+    // by itself, and the focused field is kept in view as the window changes: a phone turned,
+    // its on-screen keyboard raised over the lower half of the page.
+    // The whole of the focused element in the part of the page shown, above an on-screen
+    // keyboard: a browser's focus scrolls only to an element wholly out of view, in some
+    // engines.
+    keepInView(e) {
+      if (!e || !document.getElementById('sheet').contains(e))
+        return;
+      const r = e.getBoundingClientRect();
+      const v = window.visualViewport;
+      const top = v ? v.offsetTop : 0;
+      const bottom = top + (v ? v.height : window.innerHeight);
+      if (r.top < top || r.bottom > bottom)
+        e.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+    },
+    // The window is narrow while it is narrower than the sheet as drawn (its width is the
+    // sheet's style, whatever scale draws it), as a media query of that width tells: then the
+    // page's style (page.css) places the elements in one column.
+    watchingWidth: false,
+    watchWidth() {
+      if (brindalePage.watchingWidth)
+        return;
+      brindalePage.watchingWidth = true;
+      const sheet = document.getElementById('sheet');
+      let query = null;
+      let width = 0;
+      const mark = () => document.documentElement.classList.toggle('brindale-narrow', query.matches);
+      const measure = () => {
+        const w = parseFloat(sheet.style.width) || 0;
+        if (w === width || w === 0)
+          return;
+        width = w;
+        if (query)
+          query.removeEventListener('change', mark);
+        query = window.matchMedia(`(max-width: ${w - 0.02}px)`);
+        query.addEventListener('change', mark);
+        mark();
+      };
+      new MutationObserver(measure).observe(sheet, { attributes: true, attributeFilter: ['style'] });
+      measure();
+    },
+    fittingNarrowly: false,
+    fitNotes: () => {},
+    fitNarrowly() {
+      if (brindalePage.fittingNarrowly)
+        return;
+      brindalePage.fittingNarrowly = true;
+      const sheet = document.getElementById('sheet');
+      const narrow = () => getComputedStyle(brindalePage.form).display === 'grid';
+      const fit = brindalePage.fitNotes = () => {
+        const isNarrow = narrow();
+        for (const note of sheet.querySelectorAll('.note')) {
+          if (!isNarrow) {
+            note.style.removeProperty('--fitted-height');
+            continue;
+          }
+          note.style.setProperty('--fitted-height', 'auto');
+          const edges = note.offsetHeight - note.clientHeight;
+          note.style.setProperty('--fitted-height', `${note.scrollHeight + edges}px`);
+        }
+      };
+      const keepInView = () => brindalePage.keepInView(document.activeElement);
+      // The sheet changes size as the window turns and as the user's font size changes; each
+      // change is met in the next frame, once. Only the window's own change moves the view to
+      // the focused field: the user may have scrolled away from it.
+      let queued = null;
+      const changed = (windowChanged) => {
+        if (queued) {
+          queued.windowChanged = queued.windowChanged || windowChanged;
+          return;
+        }
+        queued = { windowChanged };
+        requestAnimationFrame(() => {
+          const { windowChanged: moved } = queued;
+          queued = null;
+          fit();
+          if (moved)
+            keepInView();
+        });
+      };
+      if (window.ResizeObserver)
+        new ResizeObserver(() => changed(false)).observe(sheet);
+      window.addEventListener('resize', () => changed(true));
+      if (window.visualViewport)
+        window.visualViewport.addEventListener('resize', () => changed(true));
     },
 
     listen(form) {
@@ -542,6 +630,9 @@ addToLibrary({
       el.spellcheck = false;
       el.setAttribute('autocorrect', 'off');
       el.setAttribute('autocapitalize', 'off');
+      // An on-screen keyboard's action key reads Next, and sends the Enter that moves along the
+      // sheet's tab order.
+      el.enterKeyHint = 'next';
     } else if (kind === 1) {
       el.setAttribute('role', 'textbox');
       el.setAttribute('aria-readonly', 'true');
@@ -571,6 +662,21 @@ addToLibrary({
     brindalePage.place(el);
   },
 
+  // Used below the form's width alone (page.css): there the form is one column's grid, and
+  // each element takes its line and columns of it. Absolutely placed, an element has no part
+  // in a grid, so the desktop's places are the bounds alone.
+  page_set_narrow_place__deps: ['$brindalePage'],
+  page_set_narrow_place: (id, line, column, span, role) => {
+    const el = brindalePage.elements[id];
+    if (line <= 0)
+      return;
+    el.style.gridRow = String(line);
+    el.style.gridColumn = `${column} / span ${span}`;
+    el.classList.toggle('opens-block', role === 1);
+    el.classList.toggle('column-heading', role === 2);
+    brindalePage.fitNarrowly();
+  },
+
   page_set_visible__deps: ['$brindalePage'],
   page_set_visible: (id, on) => {
     const el = brindalePage.elements[id];
@@ -592,9 +698,9 @@ addToLibrary({
   },
 
   page_set_font__deps: ['$brindalePage'],
-  page_set_font: (id, face, pixelHeight, bold) => {
+  page_set_font: (id, face, pixelHeight, bold, lineHeight) => {
     const el = brindalePage.elements[id];
-    brindalePage.layoutOf(el).font = [face, pixelHeight, bold];
+    brindalePage.layoutOf(el).font = [face, pixelHeight, bold, lineHeight];
     const smallest = brindalePage.smallestText;
     if (!smallest || pixelHeight < smallest) {
       brindalePage.smallestText = pixelHeight;
@@ -636,7 +742,11 @@ addToLibrary({
   },
 
   page_take_focus__deps: ['$brindalePage'],
-  page_take_focus: (id) => { brindalePage.elements[id].focus({ preventScroll: false }); },
+  page_take_focus: (id) => {
+    const el = brindalePage.elements[id];
+    el.focus({ preventScroll: false });
+    brindalePage.keepInView(el);
+  },
 
   page_has_focus__deps: ['$brindalePage'],
   // While another window has the keyboard, no element of the page has the focus.
@@ -813,11 +923,14 @@ addToLibrary({
   page_set_form_size: (width, height) => {
     brindalePage.sheetSize = [width, height];
     brindalePage.sizeSheet();
+    brindalePage.watchWidth();
   },
 
   page_show_form__deps: ['$brindalePage'],
   page_show_form: () => {
     document.getElementById('sheet').hidden = false;
+    // In the first frame the sheet is drawn in, not one later.
+    brindalePage.fitNotes();
     // Text is measured only where it is drawn.
     for (const el of brindalePage.elements)
       if (el)

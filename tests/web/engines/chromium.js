@@ -112,11 +112,19 @@ class ChromiumPage extends PuppeteerPage {
     await cdp.detach();
   }
 
-  async turnPhone() {
+  async turnPhone(sideways) {
     const { width, height } = this.phone;
-    await this.page.setViewport({ ...this.phone, width: height, height: width, isMobile: true, hasTouch: true,
-      isLandscape: true });
+    await this.page.setViewport(sideways
+      ? { ...this.phone, width: height, height: width, isMobile: true, hasTouch: true, isLandscape: true }
+      : { ...this.phone, isMobile: true, hasTouch: true });
   }
+
+  // The keyboard takes the bottom of the screen, and the page's window is what is left above it.
+  async raiseKeyboard(height) {
+    await this.page.setViewport({ ...this.phone, height: this.phone.height - height, isMobile: true, hasTouch: true });
+  }
+
+  async printMedia(on) { await this.page.emulateMediaType(on ? 'print' : null); }
 }
 
 // The user's font sizes, where the settings page keeps them: in the profile's preferences,

@@ -68,10 +68,14 @@ class FirefoxPage extends PuppeteerPage {
   // An on-screen keyboard's own key: a key with no character, which BiDi presses as any key.
   async onScreenKey(key) { await this.page.keyboard.press(key); }
 
-  async turnPhone() {
+  async turnPhone(sideways) {
     const { width, height } = this.phone;
-    await this.page.setViewport({ ...this.phone, width: height, height: width, isLandscape: true });
+    await this.page.setViewport(sideways ? { ...this.phone, width: height, height: width, isLandscape: true } : this.phone);
   }
+
+  async raiseKeyboard(height) { await this.page.setViewport({ ...this.phone, height: this.phone.height - height }); }
+
+  async printMedia(on) { await this.page.emulateMediaType(on ? 'print' : null); }
 }
 
 class Firefox extends PuppeteerBrowser {
