@@ -6,26 +6,29 @@ const { test, withProfile, run, lacks, skipTest, control, desktopSheet } = requi
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The sheet's texts as this engine lays them out, read in the page: `cut` names each caption of
-// `whole` (those the desktop shows whole) whose text reaches out of its box, each line of a note
+// `whole` (those the desktop shows whole) whose text is cut by its box, each line of a note
 // that is out of the note's box or that the engine wraps where the desktop shows it on one line,
 // and each figure wider than its field; `overlaps` names the pairs of texts whose extents meet.
 function readTexts(whole) {
   const form = document.querySelector('#sheet .form');
   const cut = [];
   const extents = [];
-  const slack = 0.05;
-  const within = (r, box) => r.left >= box.left - slack && r.right <= box.right + slack &&
-    r.top >= box.top - slack && r.bottom <= box.bottom + slack;
+  // Across, to a twentieth of a pixel; down, to a pixel: an engine rounds the face's height on
+  // a line of the desktop's height half a pixel over its top or bottom, where no ink reaches.
+  const within = (r, box) => r.left >= box.left - 0.05 && r.right <= box.right + 0.05 &&
+    r.top >= box.top - 1 && r.bottom <= box.bottom + 1;
   const shown = (r) => `${r.left.toFixed(1)},${r.top.toFixed(1)} to ${r.right.toFixed(1)},${r.bottom.toFixed(1)}`;
   for (const e of form.children) {
     if (e.hidden || !e.id)
       continue;
     const box = e.getBoundingClientRect();
     if (e.classList.contains('label')) {
+      // A caption may overflow its box where nothing cuts it: no edge but the sheet's.
+      const clip = getComputedStyle(e).overflow === 'visible' ? form.getBoundingClientRect() : box;
       const range = document.createRange();
       range.selectNodeContents(e);
       const rects = [...range.getClientRects()].filter((r) => r.width > 0);
-      const out = rects.find((r) => !within(r, box));
+      const out = rects.find((r) => !within(r, clip));
       if (whole.includes(e.id) && out)
         cut.push(`${e.id} "${e.textContent}": text ${shown(out)} in a box ${shown(box)}`);
       extents.push({ name: e.id, rects });
@@ -144,7 +147,10 @@ test('with larger font sizes in the browser\'s settings the whole sheet is large
     // the default font size is than the browser's own, whichever is more.
     const scale = Math.max(1, s.fonts.default / 16, s.fonts.minimum / smallest);
     await withProfile(async (start) => {
-      const page = await (await start({ fonts: s.fonts })).open();
+      // In a window as wide as the sheet at that scale: a narrower one shows the one column a
+      // phone does, as page zoom does.
+      const window = { width: Math.ceil(766 * scale) + 40, height: Math.ceil(531 * scale) + 200 };
+      const page = await (await start({ fonts: s.fonts })).open({ prepare: (d) => d.page.setViewport(window) });
       const sheet = await page.sheetArea();
       assert.ok(Math.abs(sheet.width - 766 * scale) < 1 && Math.abs(sheet.height - 531 * scale) < 1,
         `${s.what}: the sheet is ${sheet.width} x ${sheet.height}, not ${scale.toFixed(3)} times the desktop's`);
@@ -164,16 +170,11 @@ test('with larger font sizes in the browser\'s settings the whole sheet is large
       assert.deepEqual(shown.overlaps.filter((o) => !atDefaults.overlaps.includes(o)), [],
         `${s.what}: no texts overlap that do not at the browser's defaults`);
       await page.screenshot(path.join(run.artifacts, `font-sizes-${s.fonts.default}-${s.fonts.minimum}.png`));
-      // The pointer meets each control where it is drawn, the page scrolled as far as the field
-      // as a user scrolls to it: a click on a field focuses it.
+      // The pointer meets each control where it is drawn: a click on a field focuses it.
       const e2 = control(desktopSheet, 'e2').geometry;
       const x = sheet.x + (e2[0] + e2[2] / 2) * scale;
       const y = sheet.y + (e2[1] + e2[3] / 2) * scale;
-      const scrolled = await page.evaluate((px, py) => {
-        window.scrollTo(Math.max(0, px - innerWidth / 2), Math.max(0, py - innerHeight / 2));
-        return [scrollX, scrollY];
-      }, x, y);
-      await page.driver.click(x - scrolled[0], y - scrolled[1]);
+      await page.driver.click(x, y);
       await page.idle();
       await page.key('Home');
       await page.key('Shift+End');

@@ -126,6 +126,7 @@ addToLibrary({
 
     // The element at the program's place and size, scaled; then its text held against it.
     place(el) {
+      el.classList.remove('overflows');
       const b = brindalePage.layoutOf(el).bounds;
       if (b) {
         const s = el.style;
@@ -204,8 +205,8 @@ addToLibrary({
 
     // The engine lays the sheet's faces out as it does, a few pixels wider than the desktop in
     // some (WebKitGTK rounds each advance to whole pixels): what the desktop shows whole is
-    // shown whole all the same, its box taken as wide and as high as the engine's text. Measured
-    // once for all that changed, before the page is drawn.
+    // shown whole all the same, a caption overflowing its box and a note box as wide and as
+    // high as its lines. Measured once for all that changed, before the page is drawn.
     fitSoon(el) {
       if (el.brindaleKind !== 2 && el.brindaleKind !== 3)
         return;
@@ -215,6 +216,9 @@ addToLibrary({
         queueMicrotask(() => {
           const all = [...brindalePage.toFit];
           brindalePage.toFit.clear();
+          // In the narrow window's one column the page's style sizes every element to its text.
+          if (document.documentElement.classList.contains('brindale-narrow'))
+            return;
           const grown = all.map((e) => [e, brindalePage.room(e)]);
           for (const [e, room] of grown)
             brindalePage.grow(e, room);
@@ -274,19 +278,23 @@ addToLibrary({
         return;
       const wider = Math.ceil(room.width - room.inside.width - 0.01);
       const higher = Math.ceil(room.height - room.inside.height - 0.01);
+      if (wider <= 0 && higher <= 0)
+        return;
+      if (el.brindaleKind === 2) {
+        // The caption overflows its box, which keeps the desktop's place: to the left when it
+        // is right-justified, as the desktop's auto-size grows it (page.css).
+        el.classList.add('overflows');
+        return;
+      }
+      // A text area shows nothing outside its box: the box takes the room of its lines.
       const b = brindalePage.layoutOf(el).bounds;
       if (!b)
         return;
-      const s = el.style;
-      if (wider > 0) {
-        const width = b[2] * brindalePage.scale + wider;
-        s.width = width + 'px';
-        // A right-justified caption keeps its right edge, as the desktop's auto-size keeps it.
-        if (s.textAlign === 'right')
-          s.left = (b[0] + b[2]) * brindalePage.scale - width + 'px';
-      }
+      if (wider > 0)
+        el.style.width = b[2] * brindalePage.scale + wider + 'px';
       if (higher > 0)
-        s.height = b[3] * brindalePage.scale + higher + 'px';
+        el.style.height = b[3] * brindalePage.scale + higher + 'px';
+    },
 
     // Below the form's width the note boxes grow to their text, which a text area never does
     // by itself, and the focused field is kept in view as the window changes: a phone turned,
@@ -315,7 +323,13 @@ addToLibrary({
       const sheet = document.getElementById('sheet');
       let query = null;
       let width = 0;
-      const mark = () => document.documentElement.classList.toggle('brindale-narrow', query.matches);
+      const mark = () => {
+        document.documentElement.classList.toggle('brindale-narrow', query.matches);
+        // Each element's box is the desktop's again, held against its text anew.
+        for (const el of brindalePage.elements)
+          if (el)
+            brindalePage.place(el);
+      };
       const measure = () => {
         const w = parseFloat(sheet.style.width) || 0;
         if (w === width || w === 0)
