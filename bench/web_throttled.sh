@@ -3,8 +3,8 @@
 # (bench/plain_form.py, made from the layout table), with the sheet's web fonts and without any:
 # in Chromium, with the link and processor
 # throttled, the time to the sheet ready on a first and a later visit and what a first visit
-# transfers (bench/web_throttled.js); then Lighthouse's mobile preset: performance, accessibility
-# and best practices, and the largest contentful paint (bench/lighthouse.js). It reports, and
+# transfers (bench/web_throttled.js); then Lighthouse's mobile and desktop presets: performance,
+# accessibility and best practices, and the largest contentful paint (bench/lighthouse.js). It reports, and
 # fails only when something could not be measured.
 # Usage: bench/web_throttled.sh [RUNS] [LIGHTHOUSE_RUNS]    (5 and 3 by default)
 #   BRINDALE_WEB_PAGE  the built page to measure (build-web/, what bash scripts/web.sh builds)
@@ -23,5 +23,7 @@ tools=${BRINDALE_CACHE:-$HOME/.cache/brindale}/web-test-tools
 
 for p in "$page" build-plain-form build-plain-form-system-font; do
   NODE_PATH=$tools/node_modules node bench/web_throttled.js "$p" "${1:-5}"
-  NODE_PATH=$tools/node_modules node bench/lighthouse.js "$p" "${2:-3}"
+  for preset in mobile desktop; do
+    NODE_PATH=$tools/node_modules node bench/lighthouse.js "$p" "${2:-3}" "$preset"
+  done
 done

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Serves a built page folder on 127.0.0.1, as a static web host would.
 
-Usage: serve-web.py FOLDER [PORT]    (PORT 0, or taken, means any free port)
+Usage: serve-web.py FOLDER [PORT] [--inline-scripts FILE]    (PORT 0, or taken, means any free port)
 
 Prints the address on the first line of its output, then serves until stopped. Every file is
 sent with its type (.wasm as application/wasm, which browsers require to compile it while it
@@ -9,12 +9,22 @@ downloads) and revalidated on each visit, so that a new version is seen; request
 browser that asks for gzip get it, as a real host sends them. Each file is compressed once and
 kept until it changes, as a host does that compresses ahead or caches what it compressed: the
 page's first visit is then timed without a compression of the program on every request.
+
+Every answer carries the headers a host of the page should send (docs/web-build.md):
+X-Content-Type-Options: nosniff, Vary: Accept-Encoding on what may be sent compressed, and with
+a page (.html) and the service worker, the strict Content-Security-Policy the page runs whole
+under (a browser reads it from documents and workers alone); a folder is never listed.
+
+--inline-scripts FILE names the scripts a test puts into the page itself, allowed beside the
+page's own files: their SHA-256 hashes, in base64, one a line, read again at each request.
+--no-policy sends no Content-Security-Policy, for a page that is no build of Brindale's (the
+plain form the benchmarks hold the page against sets its styles in its markup).
 """
+import argparse
 import gzip
 import http.server
 import io
 import os
-import sys
 import threading
 
 TYPES = {
@@ -26,6 +36,13 @@ TYPES = {
     ".css": "text/css",
 }
 COMPRESSED = {".wasm", ".js", ".html", ".css", ".webmanifest", ".svg"}
+
+# What the page needs and no more: its own files, its program compiled ('wasm-unsafe-eval'
+# allows WebAssembly alone, no eval of script), no style but its style sheet's and what its
+# scripts set through the elements' style properties; no plugins, no other base for its
+# addresses, no frame of another site around it.
+POLICY = ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'{inline}; style-src 'self'; "
+          "object-src 'none'; base-uri 'none'; frame-ancestors 'none'")
 
 _compressed = {}
 _compressed_lock = threading.Lock()
@@ -52,12 +69,36 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     _tag = None
+    _varies = False
+    _ruled = False
+    inline_scripts = None
+    sends_policy = True
+
+    def policy(self):
+        hashes = []
+        if self.inline_scripts:
+            try:
+                with open(self.inline_scripts) as f:
+                    hashes = [f" 'sha256-{line.strip()}'" for line in f if line.strip()]
+            except FileNotFoundError:
+                pass
+        return POLICY.format(inline="".join(hashes))
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-cache")
         if self._tag:
             self.send_header("ETag", self._tag)
+        if self._varies:
+            self.send_header("Vary", "Accept-Encoding")
+        if self.sends_policy and self._ruled:
+            self.send_header("Content-Security-Policy", self.policy())
+        self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
+
+    # A folder without an index is no page of the site.
+    def list_directory(self, path):
+        self.send_error(404)
+        return None
 
     def send_head(self):
         path = self.translate_path(self.path)
@@ -70,6 +111,8 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
         # and a file replaced within the second it was fetched would be taken as unchanged.
         del self.headers["If-Modified-Since"]
         self._tag = None
+        self._varies = os.path.splitext(path)[1] in COMPRESSED
+        self._ruled = path.endswith(".html") or os.path.basename(path) == "service-worker.js"
         if os.path.isfile(path):
             status = os.stat(path)
             self._tag = f'"{status.st_mtime_ns:x}-{status.st_size:x}{"-gzip" if gzipped else ""}"'
@@ -92,8 +135,16 @@ class PageHandler(http.server.SimpleHTTPRequestHandler):
 
 
 def main():
-    folder = sys.argv[1]
-    port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
+    arguments = argparse.ArgumentParser(description="Serves a built page folder on 127.0.0.1.")
+    arguments.add_argument("folder")
+    arguments.add_argument("port", nargs="?", type=int, default=0)
+    arguments.add_argument("--inline-scripts")
+    arguments.add_argument("--no-policy", action="store_true")
+    options = arguments.parse_args()
+    folder = options.folder
+    port = options.port
+    PageHandler.inline_scripts = options.inline_scripts
+    PageHandler.sends_policy = not options.no_policy
 
     def handler(*args, **kwargs):
         return PageHandler(*args, directory=folder, **kwargs)

@@ -177,7 +177,7 @@ build_program() {
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_FIND_ROOT_PATH="$qt_prefix" -DCMAKE_PREFIX_PATH="$qt_prefix" -DQT_HOST_PATH=/usr \
     -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$build" --parallel "$jobs" --target brindale close-brindale
+  cmake --build "$build" --parallel "$jobs" --target brindale brindale_print close-brindale
 }
 
 # The program with every DLL and plugin it loads: Qt's, and the C++ run-time of mingw.
@@ -187,6 +187,9 @@ pack() {
   mkdir -p "$stage"/{platforms,styles}
   cp "$build/calculator/brindale.exe" "$stage/"
   x86_64-w64-mingw32-strip "$stage/brindale.exe"
+  # The printing, which the program loads from beside itself at the first Print; it alone
+  # imports Qt6PrintSupport.dll.
+  cp "$build/calculator/brindale-print.dll" "$stage/"
   cp "$qt_prefix"/bin/Qt6{Core,Gui,Widgets,PrintSupport}.dll "$stage/"
   cp "$qt_prefix/plugins/platforms/qwindows.dll" "$stage/platforms/"
   cp "$qt_prefix/plugins/styles/qwindowsvistastyle.dll" "$stage/styles/"

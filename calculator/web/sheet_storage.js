@@ -135,16 +135,25 @@ const SheetStorage = (() => {
     // The writes begun and not yet done, and whether the page has been put away (below).
     const writing = new Set();
     let putAway = false;
+    // The storage made again after another page deleted it (below): until it is open, what is
+    // handed over is noted alone.
+    let remaking = false;
+    // What the storage is to hold: the sheet last handed over, or the one read; the names last
+    // handed over, none before the first.
+    let latest = storage.stored;
+    let latestUnread = null;
 
     storage.store = (bytes) => {
+      latest = bytes;
       const noted = note.write(bytes);
-      if (putAway)
+      if (putAway || remaking)
         return;
       if (!storage.db) {
         fail(false, new Error('no storage for this page'));
         return;
       }
       let tx;
+      const db = storage.db;
       try {
         tx = transaction();
         tx.objectStore(records).put(bytes, sheet);
@@ -158,19 +167,23 @@ const SheetStorage = (() => {
         if (!putAway)
           fail(true, tx.error);
       };
+      // A write into a database deleted since is no sheet kept: its note stays.
       tx.oncomplete = () => {
         writing.delete(tx);
-        note.drop(noted);
+        if (storage.db === db)
+          note.drop(noted);
       };
     };
 
     // Written as a sheet is, and after the sheet handed over with it; a failure costs the next
     // start its line about the fields, never the sheet, and is not reported.
     storage.noteUnread = (names) => {
+      latestUnread = names;
       const noted = unreadNote.write(names);
-      if (putAway || !storage.db)
+      if (putAway || remaking || !storage.db)
         return;
       let tx;
+      const db = storage.db;
       try {
         tx = transaction();
         const store = tx.objectStore(records);
@@ -186,9 +199,49 @@ const SheetStorage = (() => {
       tx.onabort = () => writing.delete(tx);
       tx.oncomplete = () => {
         writing.delete(tx);
-        unreadNote.drop(noted);
+        if (storage.db === db)
+          unreadNote.drop(noted);
       };
     };
+
+    // Another page of this site deletes the storage while the sheet is open here (a browser
+    // clearing the site's data closes it instead, and takes the notes with it). The deletion
+    // would wait for this page to let go of the storage, and then take the sheet the user still
+    // sees, which nothing would say. What the user sees is kept, as the desktop writes its file
+    // again when one is deleted under it: the sheet is noted at once, the storage let go so that
+    // the deletion goes ahead, and made again (its opening waits behind the deletion), and the
+    // sheet written there again. Opened at another version, the storage is not ours to make
+    // again: the opening fails, and each save then says so.
+    const watch = (db) => {
+      db.onversionchange = () => {
+        if (latest)
+          note.write(latest);
+        if (latestUnread)
+          unreadNote.write(latestUnread);
+        storage.close();
+        if (putAway)
+          return;
+        remaking = true;
+        open().then((reopened) => {
+          remaking = false;
+          if (putAway) {
+            reopened.close();
+            return;
+          }
+          storage.db = reopened;
+          watch(reopened);
+          if (latest)
+            storage.store(latest);
+          if (latestUnread)
+            storage.noteUnread(latestUnread);
+        }, (error) => {
+          remaking = false;
+          fail(false, error);
+        });
+      };
+    };
+    if (storage.db)
+      watch(storage.db);
 
     // The page goes into the back/forward cache, where it is frozen. A write still under way
     // would be frozen with it, unfinished, and the next visit's read of the record would wait

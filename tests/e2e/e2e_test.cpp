@@ -3,9 +3,11 @@
 #include "calculator/state/state_codec.h"
 #include "base/messages.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLockFile>
@@ -18,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace brindale {
@@ -76,9 +79,9 @@ protected:
         env.insert("TEMP", scratch.path());
         app.setProcessEnvironment(env);
         if (wrapper.isEmpty())
-            app.start(BRINDALE_BINARY, {});
+            app.start(program, {});
         else
-            app.start(wrapper.first(), wrapper.mid(1) << BRINDALE_BINARY);
+            app.start(wrapper.first(), wrapper.mid(1) << program);
         ASSERT_TRUE(app.waitForStarted());
         window = xdotool({"search", "--sync", "--onlyvisible", "--name", "^Brindale$"}).section('\n', 0, 0);
         ASSERT_FALSE(window.isEmpty());
@@ -134,6 +137,7 @@ protected:
     bool waitForABox();
 
     QTemporaryDir scratch;
+    QString program = BRINDALE_BINARY;
     QProcess app;
     QString window;
     QPoint origin;
@@ -328,6 +332,66 @@ TEST_F(Program, AFileSizeLimitShowsTheWriteErrorInsteadOfKillingTheProgram)
     EXPECT_EQ(app.state(), QProcess::Running) << "No keeps the window open";
     EXPECT_TRUE(QDir(scratch.path()).entryList({"tempfeed.tmp*"}, QDir::Files).filter(QRegularExpression("\\.[A-Za-z0-9]{6}$")).isEmpty());
     EXPECT_FALSE(QFile::exists(QDir(scratch.path()).filePath("tempfeed.tmp")));
+}
+
+// Where the Print button is, in the window's own coordinates.
+constexpr QPoint kPrintButton(720, 36);
+
+bool mapsPrintSupport(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6PrintSupport");
+}
+
+// Run through tests/print/with_cupsd.sh: a PDF queue is the default printer. The program links
+// no print support and maps none until the first Print, which loads it and prints all the same.
+TEST_F(Program, AFirstPrintLoadsPrintSupportAndPrints)
+{
+    const QString pdfDir = qEnvironmentVariable("BRINDALE_PDF_DIR");
+    ASSERT_FALSE(pdfDir.isEmpty()) << "run through with_cupsd.sh";
+    const QString needed = run("readelf", {"-d", program});
+    ASSERT_TRUE(needed.contains("libQt6Widgets")) << "readelf read no dynamic section: " << needed.toStdString();
+    EXPECT_FALSE(needed.contains("libQt6PrintSupport")) << "the program links print support";
+
+    start();
+    EXPECT_FALSE(mapsPrintSupport(app.processId())) << "print support mapped at the start";
+    pointAt(kPrintButton.x(), kPrintButton.y());
+    const QDateTime pressed = QDateTime::currentDateTime();
+    xdotool({"click", "1"});
+    QFileInfo pdf;
+    ASSERT_TRUE(waitFor([&] {
+        const QFileInfoList made = QDir(pdfDir).entryInfoList({"*.pdf"}, QDir::Files);
+        if (!made.isEmpty())
+            pdf = made.first();
+        return !made.isEmpty();
+    })) << "no PDF came out of the queue";
+    EXPECT_TRUE(boxes().isEmpty()) << "printing showed a box";
+    EXPECT_TRUE(mapsPrintSupport(app.processId()));
+    // From the press to the queue's file written, as its time stamp says.
+    const qint64 toTheJob = pressed.msecsTo(pdf.fileTime(QFileDevice::FileModificationTime));
+    // (The press is a little later than `pressed`: xdotool has to start first.)
+    std::printf("from the press to the printed file: %lld ms\n", static_cast<long long>(toTheJob));
+    EXPECT_LT(toTheJob, 500) << "the first Print is slow to print";
+    closeThroughTheWindowManager();
+}
+
+// A copy of the program without its print module beside it (or in its folder of libraries)
+// says printing failed, as for a printer that is not valid, and goes on.
+TEST_F(Program, WithoutItsPrintModuleAPrintShowsTheBoxAndTheProgramGoesOn)
+{
+    QTemporaryDir alone;
+    program = QDir(alone.path()).filePath("brindale");
+    ASSERT_TRUE(QFile::copy(BRINDALE_BINARY, program));
+    start();
+    pointAt(kPrintButton.x(), kPrintButton.y());
+    xdotool({"click", "1"});
+    ASSERT_TRUE(waitForABox()) << "no error box";
+    const QString box = boxes().value(0);
+    xdotool({"windowactivate", "--sync", box});
+    keys({"Return"});
+    EXPECT_TRUE(waitFor([&] { return boxes().isEmpty(); })) << "OK closes it";
+    EXPECT_EQ(app.state(), QProcess::Running);
+    closeThroughTheWindowManager();
 }
 
 } // namespace

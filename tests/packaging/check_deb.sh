@@ -10,9 +10,12 @@ cpack_out=$(cd "$build" && cpack -G DEB 2>&1) || fail "cpack: $cpack_out"
 deb=$(ls "$build"/package/*.deb)
 
 id=io.github.brindale.Brindale
+# The printing module goes in the program's own folder of libraries, under the multiarch path.
+module=./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/brindale/brindale-print.so
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sort)
 expected=(
   ./usr/bin/brindale
+  "$module"
   ./usr/share/applications/$id.desktop
   ./usr/share/metainfo/$id.metainfo.xml
   ./usr/share/icons/hicolor/scalable/apps/$id.svg
@@ -29,6 +32,8 @@ if [[ "$files" != "$(printf '%s\n' "${expected[@]}" | sort)" ]]; then
 fi
 [[ $(dpkg-deb -f "$deb" Package) == brindale ]] || fail "not named brindale"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "no dependency on Qt Widgets"
+# The program loads print support only to print, so the module, not the program, needs it.
+dpkg-deb -f "$deb" Depends | grep -q 'libqt6printsupport6' || fail "no dependency on Qt's print support"
 # The program loads CUPS only to print, so no linker records it.
 dpkg-deb -f "$deb" Depends | grep -q 'libcups2' || fail "no dependency on CUPS"
 
@@ -36,6 +41,7 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 file "$root/usr/bin/brindale" | grep -q ', stripped' || fail "the binary is not stripped"
+file "$root/$module" | grep -q 'shared object.*, stripped' || fail "the print module is not a stripped shared object"
 for png in "$root"/usr/share/icons/hicolor/*x*/apps/$id.png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
   file "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "$png is not $size: $(file -b "$png")"

@@ -296,11 +296,26 @@ class Page {
 
   async printToPdf(file) { await this.driver.pdf(file); }
 
+  // The field is scrolled into view first, as a user scrolls to it, and tapped once it stands
+  // still: the page may move the view itself as the focus moves or the window changes.
   async tapField(name) {
-    const { x, y } = await this.centreOf(name);
-    await this.driver.evaluate((px, py) => window.scrollTo(Math.max(0, px - 150), Math.max(0, py - 300)), x, y);
-    const scroll = await this.driver.evaluate(() => [window.scrollX, window.scrollY]);
-    await this.driver.tap(x - scroll[0], y - scroll[1]);
+    await this.centreOf(name);
+    const at = await this.driver.evaluate((n) => new Promise((resolve) => {
+      const e = document.getElementById(n);
+      e.scrollIntoView({ block: 'center', inline: 'nearest' });
+      let last = '';
+      const look = () => {
+        const r = e.getBoundingClientRect();
+        const now = `${r.x} ${r.y}`;
+        if (now === last)
+          resolve({ x: r.x + r.width / 2, y: r.y + r.height / 2 });
+        else
+          requestAnimationFrame(look);
+        last = now;
+      };
+      requestAnimationFrame(look);
+    }), name);
+    await this.driver.tap(at.x, at.y);
     await this.idle();
   }
 

@@ -54,15 +54,24 @@ class Copies {
     this.doneAnotherWay = note;
   }
 
-  // Each file the page hands the browser to download, as the page made it: its name and bytes.
+  // Each file the page hands the browser to download, as the page made it: its name and bytes,
+  // read from the blob the page made the file's address for (the page's policy lets it fetch
+  // nothing but the site's own files, and a blob's address is none).
   async catchDownloads() {
     await this.page.evaluate(() => {
       window.brindaleDownloads = [];
+      const blobs = new Map();
+      const createObjectURL = URL.createObjectURL;
+      URL.createObjectURL = (blob) => {
+        const url = createObjectURL.call(URL, blob);
+        blobs.set(url, blob);
+        return url;
+      };
       const click = HTMLAnchorElement.prototype.click;
       HTMLAnchorElement.prototype.click = function () {
         if (this.download) {
           const name = this.download;
-          window.brindaleDownloads.push(fetch(this.href).then((r) => r.arrayBuffer())
+          window.brindaleDownloads.push(blobs.get(this.href).arrayBuffer()
             .then((bytes) => ({ name, bytes: Array.from(new Uint8Array(bytes)) })));
         }
         return click.call(this);

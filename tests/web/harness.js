@@ -22,6 +22,7 @@ const workedExamples = JSON.parse(fs.readFileSync(examplesFile, 'utf8'));
 // test's other checks still run.
 const cannot = {
   webkit: {
+    'layout shifts': 'WebKit reports no shifts of the layout (the Layout Instability API is Chromium\'s)',
     phone: 'WebKitWebDriver sends a touch pointer as the mouse, and MiniBrowser\'s tool bar keeps its ' +
       'window wider than a phone',
     offline: 'WebKitWebDriver has no switch for the network',
@@ -46,6 +47,7 @@ const cannot = {
     'menu paste': 'a paste event the page makes carries no clipboard data in Firefox, and no driver opens a ' +
       'context menu',
     locale: 'WebDriver BiDi sets no locale for a page\'s script',
+    'layout shifts': 'Firefox reports no shifts of the layout (the Layout Instability API is Chromium\'s)',
   },
   chromium: {
     announcements: 'the DevTools protocol reports no accessibility events',

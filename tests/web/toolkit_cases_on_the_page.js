@@ -208,7 +208,7 @@ function judge(engine, finished, output) {
 // Runs the cases in one engine: whether it passes, and how many known failures it had (judge).
 async function runIn(engine) {
   const site = testSite();
-  const server = await PageServer.start(site, { prelude: Browser.pagePrelude(engine) });
+  const server = await PageServer.start(site, { prelude: Browser.pagePrelude(engine), policy: false });
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'brindale-profile-'));
   let browser = null;
   try {

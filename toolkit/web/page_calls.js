@@ -617,6 +617,37 @@ addToLibrary({
       };
     },
 
+    // An element of the sheet made again as another kind, in place, with all it had: its
+    // attributes, its style, its children, its number. The style goes property by property:
+    // a page under a strict Content-Security-Policy (style-src without 'unsafe-inline') may
+    // set an element's style through its properties, never by writing the attribute whole.
+    remake(id, tag) {
+      const old = brindalePage.elements[id];
+      const e = document.createElement(tag);
+      for (const a of old.attributes)
+        if (a.name !== 'style')
+          e.setAttribute(a.name, a.value);
+      for (const property of old.style)
+        e.style.setProperty(property, old.style.getPropertyValue(property), old.style.getPropertyPriority(property));
+      e.append(...old.childNodes);
+      e.brindaleId = id;
+      e.brindaleKind = old.brindaleKind;
+      e.brindaleName = old.brindaleName;
+      e.brindaleLayout = old.brindaleLayout;
+      old.replaceWith(e);
+      brindalePage.elements[id] = e;
+      return e;
+    },
+
+    // A name for a screen reader, where the element's role takes one. A caption of plain text
+    // is read as its text, which is its name: such an element has no role a name may be given
+    // to. It is kept for the element the caption may become (a button, below).
+    name(el) {
+      if (el.brindaleName === undefined || (el.brindaleKind === 2 && el.tagName !== 'BUTTON'))
+        return;
+      el.setAttribute('aria-label', el.brindaleName);
+    },
+
     // A box over the sheet, made once: the error box and the name box.
     dialog(id) {
       let d = document.getElementById(id);
@@ -632,7 +663,10 @@ addToLibrary({
 
   page_make_element__deps: ['$brindalePage'],
   page_make_element: (id, kind, name) => {
-    const tags = ['input', 'div', 'span', 'textarea', 'img', 'button'];
+    // A caption is a paragraph of its own, unnamed: its text is its name, and every engine
+    // gives a screen reader each caption apart (WebKit runs the texts of unnamed spans into
+    // the sheet's one text).
+    const tags = ['input', 'div', 'p', 'textarea', 'img', 'button'];
     const el = document.createElement(tags[kind]);
     el.brindaleId = id;
     el.brindaleKind = kind;
@@ -713,7 +747,11 @@ addToLibrary({
 
   page_set_font__deps: ['$brindalePage'],
   page_set_font: (id, face, pixelHeight, bold, lineHeight) => {
-    const el = brindalePage.elements[id];
+    let el = brindalePage.elements[id];
+    // A caption in the heading's face is the sheet's title: the page's heading of the first
+    // level, which a screen reader's user can jump to; its look is the caption's own.
+    if (face === 1 && el.brindaleKind === 2 && el.tagName === 'P')
+      el = brindalePage.remake(id, 'h1');
     brindalePage.layoutOf(el).font = [face, pixelHeight, bold, lineHeight];
     const smallest = brindalePage.smallestText;
     if (!smallest || pixelHeight < smallest) {
@@ -729,7 +767,9 @@ addToLibrary({
 
   page_set_accessible_name__deps: ['$brindalePage'],
   page_set_accessible_name: (id, name) => {
-    brindalePage.elements[id].setAttribute('aria-label', brindalePage.text(name));
+    const el = brindalePage.elements[id];
+    el.brindaleName = brindalePage.text(name);
+    brindalePage.name(el);
   },
 
   // A description in an element of its own, named by aria-describedby: every engine publishes
@@ -883,21 +923,13 @@ addToLibrary({
   // A label that acts on a click becomes a button, in place, with all it had.
   page_set_clickable__deps: ['$brindalePage'],
   page_set_clickable: (id) => {
-    const old = brindalePage.elements[id];
-    if (old.tagName === 'BUTTON')
+    if (brindalePage.elements[id].tagName === 'BUTTON')
       return;
-    const b = document.createElement('button');
+    const b = brindalePage.remake(id, 'button');
     b.type = 'button';
-    for (const a of old.attributes)
-      b.setAttribute(a.name, a.value);
     b.classList.add('clickable');
     b.tabIndex = -1;
-    b.append(...old.childNodes);
-    b.brindaleId = id;
-    b.brindaleKind = old.brindaleKind;
-    b.brindaleLayout = old.brindaleLayout;
-    old.replaceWith(b);
-    brindalePage.elements[id] = b;
+    brindalePage.name(b);
   },
 
   page_set_right_justified__deps: ['$brindalePage'],
@@ -924,10 +956,10 @@ addToLibrary({
   page_set_picture__deps: ['$brindalePage'],
   page_set_picture: (id, file, doubleSizeFile) => {
     const el = brindalePage.elements[id];
+    const one = brindalePage.text(file);
     const two = brindalePage.text(doubleSizeFile);
-    el.src = brindalePage.text(file);
-    if (two)
-      el.srcset = `${two} 2x`;
+    el.srcset = two ? `${one} 1x, ${two} 2x` : '';
+    el.src = one;
   },
 
   page_set_title__deps: ['$brindalePage'],
