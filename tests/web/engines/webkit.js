@@ -343,6 +343,10 @@ class WebKitPage {
     this.closed = true;
     this.browser.current = null;
     await this.browser.switchTo(this.browser.home);
+    // The window opened last of those left takes the keyboard, as a window manager gives it.
+    const left = this.browser.pages.filter((p) => !p.closed);
+    if (left.length)
+      await left[left.length - 1].activate();
   }
 }
 
