@@ -500,8 +500,10 @@ class Browser {
   // page is a phone's, where the engine can be one (true for the usual phone, or the phone's
   // { width, height, deviceScaleFactor }); `without` names what the browser is started
   // without: 'webgl'; `screenReader`: a screen reader reads its pages (Page.screenReader), on an
-  // accessibility bus of the browser's own where the engine publishes its tree on one.
-  static async start(engine, profile, address, { phone: asPhone = false, without = [], screenReader = false } = {}) {
+  // accessibility bus of the browser's own where the engine publishes its tree on one; `fonts`:
+  // the user's font sizes in the browser's settings, { default, minimum } in CSS pixels.
+  static async start(engine, profile, address,
+    { phone: asPhone = false, without = [], screenReader = false, fonts = null } = {}) {
     const b = new Browser();
     b.engine = engine;
     b.address = address;
@@ -510,7 +512,7 @@ class Browser {
       b.bus = await AccessibilityBus.start();
     try {
       b.driver = await driverOf(engine).launch(profile,
-        { phone: asPhone === true ? phone : asPhone || null, without, accessibility: b.bus && b.bus.env });
+        { phone: asPhone === true ? phone : asPhone || null, without, accessibility: b.bus && b.bus.env, fonts });
     } catch (error) {
       if (b.bus)
         await b.bus.stop();

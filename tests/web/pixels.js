@@ -98,8 +98,15 @@ function compareRegions(desktop, page, allRegions, tolerance) {
   for (const r of regions) {
     const t = tolerance[r.kind];
     const [x, y, w, h] = r.box;
+    // A caption the engine's whole-pixel advances make wider than its box overflows it on the
+    // side it is not placed from (the page shows it whole): that band is the caption's, not
+    // the form's, and so is the pixel of its ink's fringe past the other side.
+    const over = r.kind === 'label' && t.spread ? Math.ceil(t.spread * w) : 0;
+    const fringe = over ? 1 : 0;
+    const [before, after] = r.align === 'right' ? [over, fringe] : r.align === 'center'
+      ? [Math.ceil(over / 2), Math.ceil(over / 2)] : [fringe, over];
     for (let j = y; j < y + h; ++j)
-      covered.fill(1, j * desktop.width + x, j * desktop.width + x + w);
+      covered.fill(1, j * desktop.width + Math.max(0, x - before), j * desktop.width + Math.min(desktop.width, x + w + after));
     const inner = [x + r.frame, y + r.frame, w - 2 * r.frame, h - 2 * r.frame];
     const fill = commonest(desktop, inner);
     const inks = r.text ? [inkOf(desktop, inner, fill), inkOf(page, inner, fill)] : [null, null];

@@ -20,9 +20,9 @@ const { compareRegions, crop, sideBySide } = require('./pixels');
 // By engine: Firefox rounds the face's ascent up where the others round it to the nearest, so
 // its note boxes' lines and the 21-pixel heading sit a pixel lower. WebKitGTK rounds each
 // character's advance to a whole pixel, whatever the page asks, so its lines grow or shrink
-// away from the side they are placed from, by up to 9 % of their width; and it draws an opaque
-// highlight colour a little transparent over the field's white, the nearest it makes of the
-// desktop's 3 off in red.
+// away from the side they are placed from, by up to 12 % of their width (the bold ones most),
+// past their boxes where they grow; and it draws an opaque highlight colour a little
+// transparent over the field's white, the nearest it makes of the desktop's 3 off in red.
 const kinds = {
   field: { fill: 0, across: 1, down: 0, colour: 48 },
   result: { fill: 0, across: 1, down: 0, colour: 48 },
@@ -33,7 +33,7 @@ const kinds = {
   picture: { fill: 0 },
   form: { fill: 0 },
 };
-const roundsAdvances = { webkit: 0.09 };
+const roundsAdvances = { webkit: 0.12 };
 const byEngine = {
   firefox: { note: { down: 1 }, label: { down: 1 } },
   webkit: { highlight: { fill: 3 } },
@@ -44,12 +44,7 @@ const toleranceIn = (engine) => Object.fromEntries(Object.entries(kinds).map(([k
 // The regions that differ on today's page for a reason of their own, by engine: each is
 // reported, and fails nothing, until it matches; then it fails the test, so that it is taken out
 // of here and holds from then on.
-const notYet = {
-  webkit: {
-    Label35: 'its whole-pixel advances make the caption wider than the box the desktop gives it, and ' +
-      'the box cuts its arrow off',
-  },
-};
+const notYet = {};
 
 // The pixels of a box's edge that are its frame: a note box's line, a button's rounded one; and
 // the squares at the corners that a rounded frame antialiases.

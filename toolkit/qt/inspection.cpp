@@ -5,6 +5,7 @@
 #include "toolkit/qt/assistive_technology.h"
 #include "toolkit/qt/control_widget.h"
 #include "toolkit/qt/form_widget.h"
+#include "toolkit/qt/label_widget.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -56,6 +57,8 @@ QJsonObject describe(const Control* control)
             c.insert(QStringLiteral("selection"), edit->selectedText());
     } else if (const auto* label = dynamic_cast<const Label*>(control)) {
         c.insert(QStringLiteral("text"), qtString(label->caption()));
+        if (const auto* drawn = dynamic_cast<const LabelWidget*>(w))
+            c.insert(QStringLiteral("whole"), drawn->showsWhole());
     } else if (const auto* button = qobject_cast<const QPushButton*>(w)) {
         c.insert(QStringLiteral("text"), button->text());
     }

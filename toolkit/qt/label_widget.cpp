@@ -59,6 +59,11 @@ int LabelWidget::drawFlags() const
     return flags;
 }
 
+bool LabelWidget::showsWhole() const
+{
+    return rect().contains(QFontMetrics(font()).boundingRect(rect(), drawFlags(), caption_));
+}
+
 void LabelWidget::paintEvent(QPaintEvent*)
 {
     QPainter p(this);

@@ -19,6 +19,10 @@ public:
     void setWordWrap(bool on) override;
     void setTextColor(brindale::TColor color) override;
 
+    // Whether the caption, as drawn, lies within the label's box: a fixed-size label cuts what
+    // does not.
+    bool showsWhole() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

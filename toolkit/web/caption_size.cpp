@@ -53,6 +53,40 @@ Size captionSize(Font font, const std::u32string& caption)
     return {overhang + pixelsFor(std::max(0L, units), font.pixelHeight), lineHeight(font)};
 }
 
+bool captionShowsWhole(Font font, const std::u32string& caption, Size box, bool wrapped)
+{
+    const Size line = captionSize(font, caption);
+    if (!wrapped)
+        return line.width <= box.width && line.height <= box.height;
+    // Greedy, as the desktop breaks a wrapped label: as many words on a line as it holds, the
+    // blank before a break counted on neither line.
+    int lines = 0;
+    std::u32string shown;
+    size_t at = 0;
+    while (at <= caption.size()) {
+        size_t end = caption.find(U' ', at);
+        if (end == std::u32string::npos)
+            end = caption.size();
+        const std::u32string word = caption.substr(at, end - at);
+        at = end + 1;
+        if (word.empty())
+            continue;
+        if (captionSize(font, word).width > box.width)
+            return false;
+        std::u32string longer = shown;
+        if (!longer.empty())
+            longer += U' ';
+        longer += word;
+        if (shown.empty() || captionSize(font, longer).width > box.width) {
+            ++lines;
+            shown = word;
+        } else {
+            shown = longer;
+        }
+    }
+    return std::max(lines, 1) * line.height <= box.height;
+}
+
 int lineHeight(Font font) { return pixelsFor(kAscent + kDescent, font.pixelHeight); }
 
 } // namespace toolkit::web

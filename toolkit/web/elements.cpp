@@ -172,7 +172,28 @@ LabelElement::LabelElement(Label& label) : ElementPeer(kPageLabel, label.name())
 
 Control& LabelElement::control() const { return label_; }
 
-void LabelElement::showCaption(const std::string& caption) { showWithAccelerator(number(), caption); }
+void LabelElement::showCaption(const std::string& caption)
+{
+    showWithAccelerator(number(), caption);
+    shown_ = brindale::utf8Characters(withoutAccelerators(caption));
+    judgeWhole();
+}
+
+void LabelElement::setBounds(Rect bounds)
+{
+    Element::setBounds(bounds);
+    judgeWhole();
+}
+
+// A caption the desktop shows whole is shown whole in every engine: one that lays the faces out
+// wider than the desktop does widens the label's box on the page rather than cut the caption.
+// One the desktop cuts (a row's long name in its fixed box) is cut the same.
+void LabelElement::judgeWhole()
+{
+    const int whole = web::captionShowsWhole(font_, shown_, {bounds_.width, bounds_.height}, wrapped_) ? 1 : 0;
+    if (whole != whole_)
+        page_set_caption_whole(number(), whole_ = whole);
+}
 
 Size LabelElement::captionSize(const std::string& caption) const
 {
@@ -181,7 +202,12 @@ Size LabelElement::captionSize(const std::string& caption) const
 
 void LabelElement::setRightJustified(bool on) { page_set_right_justified(number(), on); }
 
-void LabelElement::setWordWrap(bool on) { page_set_word_wrap(number(), on); }
+void LabelElement::setWordWrap(bool on)
+{
+    page_set_word_wrap(number(), on);
+    wrapped_ = on;
+    judgeWhole();
+}
 
 void LabelElement::setTextColor(brindale::TColor color) { page_set_colors(number(), -2, pageColor(color)); }
 
@@ -190,6 +216,7 @@ void LabelElement::setFont(Font font)
     font_ = font;
     Element::setFont(font);
     label_.fontChanged();
+    judgeWhole();
 }
 
 void LabelElement::offerClick()

@@ -114,13 +114,20 @@ public:
     void setWordWrap(bool on) override;
     void setTextColor(brindale::TColor color) override;
     void setFont(Font font) override;
+    void setBounds(Rect bounds) override;
 
     // Once the form is shown: a label that acts on a click becomes a button.
     void offerClick();
 
 private:
+    // Tells the page whether the desktop shows the caption whole, whenever that changes.
+    void judgeWhole();
+
     Label& label_;
     Font font_{};
+    std::u32string shown_;
+    bool wrapped_ = false;
+    int whole_ = -1; // as last told to the page; -1 before
 };
 
 class NoteBoxElement : public ElementPeer<NoteBoxPeer> {

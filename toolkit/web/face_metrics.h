@@ -35,6 +35,11 @@ const FaceMetrics& boldFace();
 
 Size captionSize(Font font, const std::u32string& caption);
 
+// Whether the desktop shows the caption whole in a box of `box`'s size: on one line, or wrapped
+// at its blanks as a label that wraps its words breaks it, each word whole and every line within
+// the box.
+bool captionShowsWhole(Font font, const std::u32string& caption, Size box, bool wrapped);
+
 // The desktop's distance from one line of a caption or a note to the next.
 int lineHeight(Font font);
 

@@ -70,6 +70,10 @@ void page_show_caption(int element, const char* caption, int accelerator);
 void page_set_clickable(int element);
 void page_set_right_justified(int element, int on);
 void page_set_word_wrap(int element, int on);
+// Whether the desktop shows the label's caption whole in its box. Where it does, an engine that
+// lays the faces out wider widens the box (from its right edge when the caption is
+// right-justified) rather than cut the caption.
+void page_set_caption_whole(int element, int on);
 void page_set_picture(int element, const char* file, const char* doubleSizeFile);
 
 // The form: the page is its one window.

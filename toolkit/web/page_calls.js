@@ -28,6 +28,13 @@ addToLibrary({
     lastPointer: 'mouse',
     toPaint: null,
     soon: 0,
+    // How much larger than the desktop's the whole sheet is drawn, for the user's font sizes.
+    scale: 1,
+    // The smallest text the program set, in the sheet's pixels.
+    smallestText: 0,
+    sheetSize: null,
+    // Elements whose text is to be held against their boxes before the page is drawn.
+    toFit: null,
 
     keyCodes: {
       Backspace: 8, Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36,
@@ -107,6 +114,188 @@ addToLibrary({
       return c < 0 ? 'CanvasText' : '#' + c.toString(16).padStart(6, '0');
     },
 
+    // What the program set of an element's place and face, in the sheet's pixels, kept so that
+    // the sheet can be drawn again at another scale.
+    layoutOf(el) {
+      if (!el.brindaleLayout)
+        el.brindaleLayout = { bounds: null, font: null, whole: false };
+      return el.brindaleLayout;
+    },
+
+    px(v) { return v * brindalePage.scale + 'px'; },
+
+    // The element at the program's place and size, scaled; then its text held against it.
+    place(el) {
+      el.classList.remove('overflows');
+      const b = brindalePage.layoutOf(el).bounds;
+      if (b) {
+        const s = el.style;
+        s.left = brindalePage.px(b[0]);
+        s.top = brindalePage.px(b[1]);
+        s.width = brindalePage.px(b[2]);
+        s.height = brindalePage.px(b[3]);
+      }
+      brindalePage.fitSoon(el);
+    },
+
+    setFont(el) {
+      const f = brindalePage.layoutOf(el).font;
+      if (f)
+        el.style.font = brindalePage.font(f[0], f[1] * brindalePage.scale, f[2], f[3] * brindalePage.scale);
+      brindalePage.fitSoon(el);
+    },
+
+    // The user's font sizes, where the browser has them set: the default (the size of
+    // `medium`) and the minimum it draws any text at, read from what it draws. A user who asks
+    // for larger text gets the whole sheet larger, boxes and all, as page zoom draws it; the
+    // text alone larger in the desktop's boxes would be cut and overlap. At the browser's own
+    // defaults (16 px, no minimum) the sheet is the desktop's size.
+    watchFontSettings() {
+      const probe = (size) => {
+        const p = document.createElement('span');
+        p.setAttribute('aria-hidden', 'true');
+        p.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;white-space:pre;' +
+          `font-family:"Liberation Sans",Arial,sans-serif;font-size:${size}`;
+        p.textContent = 'MMMMMMMMMM';
+        document.body.appendChild(p);
+        return p;
+      };
+      const medium = probe('medium');
+      const tiny = probe('1px');
+      const large = probe('100px');
+      const read = () => {
+        const defaultSize = parseFloat(getComputedStyle(medium).fontSize) || 16;
+        const largeWidth = large.getBoundingClientRect().width;
+        const minimumSize = largeWidth > 0 ? 100 * tiny.getBoundingClientRect().width / largeWidth : 0;
+        const smallest = brindalePage.smallestText || 11;
+        const scale = Math.max(1, defaultSize / 16, minimumSize >= smallest ? minimumSize / smallest : 1);
+        // A minimum read from the engine's own rounding is a little off: the sheet's smallest
+        // text is brought just over it, never under.
+        const rounded = Math.ceil(scale * 1000) / 1000;
+        if (rounded !== brindalePage.scale)
+          brindalePage.rescale(rounded);
+      };
+      brindalePage.readFontSettings = read;
+      // The settings may change while the page is open: the probes' size changes with them.
+      if (window.ResizeObserver)
+        new ResizeObserver(read).observe(tiny), new ResizeObserver(read).observe(medium);
+      read();
+    },
+
+    rescale(scale) {
+      brindalePage.scale = scale;
+      document.documentElement.style.setProperty('--brindale-scale', String(scale));
+      for (const el of brindalePage.elements) {
+        if (!el)
+          continue;
+        brindalePage.place(el);
+        brindalePage.setFont(el);
+      }
+      brindalePage.sizeSheet();
+    },
+
+    sizeSheet() {
+      const size = brindalePage.sheetSize;
+      if (!size)
+        return;
+      const s = document.getElementById('sheet').style;
+      s.width = brindalePage.px(size[0]);
+      s.height = brindalePage.px(size[1]);
+    },
+
+    // The engine lays the sheet's faces out as it does, a few pixels wider than the desktop in
+    // some (WebKitGTK rounds each advance to whole pixels): what the desktop shows whole is
+    // shown whole all the same, a caption overflowing its box and a note box as wide and as
+    // high as its lines. Measured once for all that changed, before the page is drawn.
+    fitSoon(el) {
+      if (el.brindaleKind !== 2 && el.brindaleKind !== 3)
+        return;
+      if (!brindalePage.toFit)
+        brindalePage.toFit = new Set();
+      if (brindalePage.toFit.size === 0)
+        queueMicrotask(() => {
+          const all = [...brindalePage.toFit];
+          brindalePage.toFit.clear();
+          // In the narrow window's one column the page's style sizes every element to its text.
+          if (document.documentElement.classList.contains('brindale-narrow'))
+            return;
+          const grown = all.map((e) => [e, brindalePage.room(e)]);
+          for (const [e, room] of grown)
+            brindalePage.grow(e, room);
+        });
+      brindalePage.toFit.add(el);
+    },
+
+    // The room the element's text takes in this engine, in CSS pixels: for a label its text's
+    // extent, for a note box its longest line and all its lines, inside its padding.
+    room(el) {
+      if (el.getClientRects().length === 0)
+        return null; // not drawn: measured once it is
+      if (el.brindaleKind === 2) {
+        if (!brindalePage.layoutOf(el).whole || !el.firstChild)
+          return null;
+        const range = document.createRange();
+        range.selectNodeContents(el);
+        const r = range.getBoundingClientRect();
+        // From the box's top left: the text may start below its top (half the face's line gap)
+        // and overflow at its end.
+        const box = el.getBoundingClientRect();
+        return { width: r.right - box.left, height: r.bottom - box.top, inside: box };
+      }
+      const cs = getComputedStyle(el);
+      let mirror = brindalePage.mirror;
+      if (!mirror) {
+        mirror = brindalePage.mirror = document.createElement('div');
+        mirror.setAttribute('aria-hidden', 'true');
+        mirror.style.cssText = 'position:absolute;left:0;top:0;visibility:hidden;white-space:pre;' +
+          'width:auto;height:auto;padding:0;border:0';
+      }
+      brindalePage.form.appendChild(mirror);
+      for (const p of ['fontFamily', 'fontSize', 'fontWeight', 'fontStyle', 'lineHeight', 'letterSpacing'])
+        mirror.style[p] = cs[p];
+      // A note's lines end with blanks that hang past its edge, as the desktop's do.
+      const lines = el.value.split('\n').map((l) => l.replace(/\s+$/, ''));
+      while (lines.length && lines[lines.length - 1] === '')
+        lines.pop();
+      let width = 0;
+      for (const line of lines) {
+        mirror.textContent = line || ' ';
+        width = Math.max(width, mirror.getBoundingClientRect().width);
+      }
+      mirror.textContent = lines.join('\n') || ' ';
+      const height = mirror.getBoundingClientRect().height;
+      mirror.remove();
+      const pad = (side) => parseFloat(cs[`padding${side}`]) || 0;
+      const box = el.getBoundingClientRect();
+      return {
+        width: width + pad('Left') + pad('Right'), height: height + pad('Top') + pad('Bottom'),
+        inside: { width: el.clientWidth, height: el.clientHeight }, outside: box,
+      };
+    },
+
+    grow(el, room) {
+      if (!room)
+        return;
+      const wider = Math.ceil(room.width - room.inside.width - 0.01);
+      const higher = Math.ceil(room.height - room.inside.height - 0.01);
+      if (wider <= 0 && higher <= 0)
+        return;
+      if (el.brindaleKind === 2) {
+        // The caption overflows its box, which keeps the desktop's place: to the left when it
+        // is right-justified, as the desktop's auto-size grows it (page.css).
+        el.classList.add('overflows');
+        return;
+      }
+      // A text area shows nothing outside its box: the box takes the room of its lines.
+      const b = brindalePage.layoutOf(el).bounds;
+      if (!b)
+        return;
+      if (wider > 0)
+        el.style.width = b[2] * brindalePage.scale + wider + 'px';
+      if (higher > 0)
+        el.style.height = b[3] * brindalePage.scale + higher + 'px';
+    },
+
     // Below the form's width the note boxes grow to their text, which a text area never does
     // by itself, and the focused field is kept in view as the window changes: a phone turned,
     // its on-screen keyboard raised over the lower half of the page.
@@ -134,7 +323,13 @@ addToLibrary({
       const sheet = document.getElementById('sheet');
       let query = null;
       let width = 0;
-      const mark = () => document.documentElement.classList.toggle('brindale-narrow', query.matches);
+      const mark = () => {
+        document.documentElement.classList.toggle('brindale-narrow', query.matches);
+        // Each element's box is the desktop's again, held against its text anew.
+        for (const el of brindalePage.elements)
+          if (el)
+            brindalePage.place(el);
+      };
       const measure = () => {
         const w = parseFloat(sheet.style.width) || 0;
         if (w === width || w === 0)
@@ -307,10 +502,27 @@ addToLibrary({
       // program hears it as the window's, which runs no exit. Focus and blur, caught on their
       // way down: WebKitGTK sends no focusin or focusout as its window comes and goes.
       const onCaught = (type, handler) => form.addEventListener(type, handler, true);
+      // A page opened behind another, or drawn before its window has the keyboard, starts as a
+      // window the user has not activated yet: the focused field in its unfocused look, as the
+      // desktop's inactive window shows it, until the window has the keyboard.
+      brindalePage.inactive = !document.hasFocus();
       onCaught('focus', (e) => {
         const id = brindalePage.idOf(e.target);
         if (id < 0)
           return;
+        if (!document.hasFocus()) {
+          // The program's own focus, given while another window has the keyboard: the form has
+          // recorded it, and the field takes it once the window is activated.
+          brindalePage.focusedElement = e.target;
+          brindalePage.inactive = true;
+          return;
+        }
+        if (brindalePage.inactive && !brindalePage.boxOpen) {
+          brindalePage.focusedElement = e.target;
+          brindalePage.inactive = false;
+          _brindale_window_active(1);
+          return;
+        }
         // WebKitGTK focuses the element again as its window is activated, with no blur
         // between: one arrival.
         if (brindalePage.focusedElement === e.target)
@@ -322,11 +534,6 @@ addToLibrary({
           _brindale_focus_back(id);
           return;
         }
-        if (brindalePage.inactive) {
-          brindalePage.inactive = false;
-          _brindale_window_active(1);
-          return;
-        }
         _brindale_focus_in(id);
       });
       onCaught('blur', (e) => {
@@ -336,8 +543,10 @@ addToLibrary({
         if (brindalePage.focusedElement === e.target)
           brindalePage.focusedElement = null;
         if (e.relatedTarget === null && !document.hasFocus()) {
-          brindalePage.inactive = true;
-          _brindale_window_active(0);
+          if (!brindalePage.inactive) {
+            brindalePage.inactive = true;
+            _brindale_window_active(0);
+          }
           return;
         }
         _brindale_focus_out(id);
@@ -424,6 +633,7 @@ addToLibrary({
       e.brindaleId = id;
       e.brindaleKind = old.brindaleKind;
       e.brindaleName = old.brindaleName;
+      e.brindaleLayout = old.brindaleLayout;
       old.replaceWith(e);
       brindalePage.elements[id] = e;
       return e;
@@ -488,17 +698,16 @@ addToLibrary({
       brindalePage.form.className = 'form';
       brindalePage.listen(brindalePage.form);
       document.getElementById('sheet').appendChild(brindalePage.form);
+      brindalePage.watchFontSettings();
     }
     brindalePage.form.appendChild(el);
   },
 
   page_set_bounds__deps: ['$brindalePage'],
   page_set_bounds: (id, left, top, width, height) => {
-    const s = brindalePage.elements[id].style;
-    s.left = left + 'px';
-    s.top = top + 'px';
-    s.width = width + 'px';
-    s.height = height + 'px';
+    const el = brindalePage.elements[id];
+    brindalePage.layoutOf(el).bounds = [left, top, width, height];
+    brindalePage.place(el);
   },
 
   // Used below the form's width alone (page.css): there the form is one column's grid, and
@@ -517,7 +726,12 @@ addToLibrary({
   },
 
   page_set_visible__deps: ['$brindalePage'],
-  page_set_visible: (id, on) => { brindalePage.elements[id].hidden = !on; },
+  page_set_visible: (id, on) => {
+    const el = brindalePage.elements[id];
+    el.hidden = !on;
+    if (on)
+      brindalePage.fitSoon(el);
+  },
 
   page_set_enabled__deps: ['$brindalePage'],
   page_set_enabled: (id, on) => {
@@ -538,7 +752,14 @@ addToLibrary({
     // level, which a screen reader's user can jump to; its look is the caption's own.
     if (face === 1 && el.brindaleKind === 2 && el.tagName === 'P')
       el = brindalePage.remake(id, 'h1');
-    el.style.font = brindalePage.font(face, pixelHeight, bold, lineHeight);
+    brindalePage.layoutOf(el).font = [face, pixelHeight, bold, lineHeight];
+    const smallest = brindalePage.smallestText;
+    if (!smallest || pixelHeight < smallest) {
+      brindalePage.smallestText = pixelHeight;
+      if (brindalePage.readFontSettings)
+        brindalePage.readFontSettings();
+    }
+    brindalePage.setFont(el);
   },
 
   page_set_hint__deps: ['$brindalePage'],
@@ -593,6 +814,8 @@ addToLibrary({
       el.value = el.brindaleValue = t;
     else
       el.textContent = t;
+    if (el.brindaleKind === 3)
+      brindalePage.place(el);
   },
 
   page_select_all__deps: ['$brindalePage'],
@@ -686,6 +909,7 @@ addToLibrary({
     const el = brindalePage.elements[id];
     const chars = [...brindalePage.text(caption)];
     el.textContent = '';
+    brindalePage.place(el);
     if (accelerator < 0 || accelerator >= chars.length) {
       el.textContent = chars.join('');
       return;
@@ -709,10 +933,25 @@ addToLibrary({
   },
 
   page_set_right_justified__deps: ['$brindalePage'],
-  page_set_right_justified: (id, on) => { brindalePage.elements[id].style.textAlign = on ? 'right' : 'left'; },
+  page_set_right_justified: (id, on) => {
+    const el = brindalePage.elements[id];
+    el.style.textAlign = on ? 'right' : 'left';
+    brindalePage.place(el);
+  },
 
   page_set_word_wrap__deps: ['$brindalePage'],
-  page_set_word_wrap: (id, on) => { brindalePage.elements[id].style.whiteSpace = on ? 'normal' : 'pre'; },
+  page_set_word_wrap: (id, on) => {
+    const el = brindalePage.elements[id];
+    el.style.whiteSpace = on ? 'normal' : 'pre';
+    brindalePage.place(el);
+  },
+
+  page_set_caption_whole__deps: ['$brindalePage'],
+  page_set_caption_whole: (id, on) => {
+    const el = brindalePage.elements[id];
+    brindalePage.layoutOf(el).whole = !!on;
+    brindalePage.place(el);
+  },
 
   page_set_picture__deps: ['$brindalePage'],
   page_set_picture: (id, file, doubleSizeFile) => {
@@ -728,9 +967,8 @@ addToLibrary({
 
   page_set_form_size__deps: ['$brindalePage'],
   page_set_form_size: (width, height) => {
-    const s = document.getElementById('sheet').style;
-    s.width = width + 'px';
-    s.height = height + 'px';
+    brindalePage.sheetSize = [width, height];
+    brindalePage.sizeSheet();
     brindalePage.watchWidth();
   },
 
@@ -739,6 +977,10 @@ addToLibrary({
     document.getElementById('sheet').hidden = false;
     // In the first frame the sheet is drawn in, not one later.
     brindalePage.fitNotes();
+    // Text is measured only where it is drawn.
+    for (const el of brindalePage.elements)
+      if (el)
+        brindalePage.fitSoon(el);
   },
 
   page_show_error_box__deps: ['$brindalePage'],

@@ -127,11 +127,25 @@ class ChromiumPage extends PuppeteerPage {
   async printMedia(on) { await this.page.emulateMediaType(on ? 'print' : null); }
 }
 
+// The user's font sizes, where the settings page keeps them: in the profile's preferences,
+// written before the browser starts (it has no switch for them).
+function setFontSizes(profile, fonts) {
+  const file = path.join(profile, 'Default', 'Preferences');
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  const preferences = fs.existsSync(file) ? JSON.parse(fs.readFileSync(file, 'utf8')) : {};
+  preferences.webkit = preferences.webkit || {};
+  preferences.webkit.webprefs = { ...preferences.webkit.webprefs,
+    default_font_size: fonts.default, minimum_font_size: fonts.minimum };
+  fs.writeFileSync(file, JSON.stringify(preferences));
+}
+
 class Chromium extends PuppeteerBrowser {
-  static async launch(profile, { phone, without }) {
+  static async launch(profile, { phone, without, fonts }) {
     const more = [];
     if (without.includes('webgl'))
       more.push('--disable-webgl', '--disable-3d-apis');
+    if (fonts)
+      setFontSizes(profile, fonts);
     const launched = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });

@@ -82,8 +82,11 @@ class Firefox extends PuppeteerBrowser {
   // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
   // its tree on (screen_reader.js). Headless, Firefox publishes none: it then draws its window
   // in an X server of its own, with accessibility turned on as a desktop's screen reader has it.
-  static async launch(profile, { phone, without, accessibility }) {
+  static async launch(profile, { phone, without, accessibility, fonts }) {
     const more = {};
+    // The user's font sizes, as the settings page sets them for Latin text.
+    if (fonts)
+      Object.assign(more, { 'font.size.variable.x-western': fonts.default, 'font.minimum-size.x-western': fonts.minimum });
     if (without.includes('webgl'))
       more['webgl.disabled'] = true;
     // A benchmark's clock: Firefox rounds a page's times to the millisecond otherwise.

@@ -247,7 +247,8 @@ class WebKitPage {
     await other.evaluate(selectText, text);
     await other.press(['Control', 'c']);
     await other.close();
-    await this.browser.switchTo(this.handle);
+    // Back to the page's window, which takes the keyboard again.
+    await this.activate();
   }
 
   async accessibilityTree() { throw new Error('WebDriver reads no accessibility tree'); }
@@ -342,6 +343,10 @@ class WebKitPage {
     this.closed = true;
     this.browser.current = null;
     await this.browser.switchTo(this.browser.home);
+    // The window opened last of those left takes the keyboard, as a window manager gives it.
+    const left = this.browser.pages.filter((p) => !p.closed);
+    if (left.length)
+      await left[left.length - 1].activate();
   }
 }
 
@@ -360,9 +365,11 @@ const started = (p) => {
 class WebKit {
   // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
   // its tree on (screen_reader.js); without one, it publishes none.
-  static async launch(profile, { phone, without, accessibility }) {
+  static async launch(profile, { phone, without, accessibility, fonts }) {
     if (phone)
       throw new Error('MiniBrowser is no phone: no touch, and no window as narrow as one');
+    if (fonts)
+      throw new Error('MiniBrowser takes no font sizes: WebKitGTK\'s settings are not among its options, nor WebDriver\'s');
     const b = new WebKit();
     b.pages = [];
     b.x = await startX();
@@ -509,6 +516,9 @@ class WebKit {
     const inner = await page.evaluate(() => [window.innerWidth, window.innerHeight]);
     await this.call('POST', '/window/rect',
       { width: 800 + rect.width - inner[0], height: 600 + rect.height - inner[1] });
+    // A window just opened has the keyboard, as a window manager gives it one; the X server has
+    // none to give it, so the page would start as if behind another window.
+    await page.activate();
     return page;
   }
 
