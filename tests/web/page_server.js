@@ -8,7 +8,7 @@
 'use strict';
 
 const { spawn } = require('node:child_process');
-const crypto = require('node:crypto');
+const { createHash } = require('node:crypto');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -49,7 +49,7 @@ class PageServer {
     const index = path.join(this.folder, 'index.html');
     fs.writeFileSync(index, fs.readFileSync(index, 'utf8').replace('<head>', `<head>\n  ${markup}`));
     for (const [, script] of markup.matchAll(/<script>([\s\S]*?)<\/script>/g))
-      fs.appendFileSync(this.inlineScripts, crypto.createHash('sha256').update(script, 'utf8').digest('base64') + '\n');
+      fs.appendFileSync(this.inlineScripts, createHash('sha256').update(script, 'utf8').digest('base64') + '\n');
   }
 
   // A file of the site, put there or replaced.
