@@ -499,7 +499,8 @@ class Browser {
   // engine: chromium, firefox or webkit; profile: a folder of the browser's own; `phone`: every
   // page is a phone's, where the engine can be one (true for the usual phone, or the phone's
   // { width, height, deviceScaleFactor }); `without` names what the browser is started
-  // without: 'webgl'; `screenReader`: a screen reader reads its pages (Page.screenReader), on an
+  // without: 'coarse clock' (a benchmark's, in Firefox); `screenReader`: a screen reader reads
+  // its pages (Page.screenReader), on an
   // accessibility bus of the browser's own where the engine publishes its tree on one; `fonts`:
   // the user's font sizes in the browser's settings, { default, minimum } in CSS pixels.
   static async start(engine, profile, address,

@@ -7,7 +7,7 @@ const puppeteer = require('puppeteer-core');
 const { PuppeteerPage, PuppeteerBrowser } = require('./puppeteer_page');
 
 // As root, with no network beyond this machine: no sandbox, nothing fetched in the background.
-// WebGL comes from the software renderer.
+// Drawn by the software renderer, the same on every machine.
 const flags = [
   '--no-sandbox', '--no-first-run', '--disable-background-networking', '--disable-component-update',
   '--disable-sync', '--disable-quic', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -140,10 +140,8 @@ function setFontSizes(profile, fonts) {
 }
 
 class Chromium extends PuppeteerBrowser {
-  static async launch(profile, { phone, without, fonts }) {
+  static async launch(profile, { phone, fonts }) {
     const more = [];
-    if (without.includes('webgl'))
-      more.push('--disable-webgl', '--disable-3d-apis');
     if (fonts)
       setFontSizes(profile, fonts);
     const launched = await puppeteer.launch({

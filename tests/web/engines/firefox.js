@@ -87,8 +87,6 @@ class Firefox extends PuppeteerBrowser {
     // The user's font sizes, as the settings page sets them for Latin text.
     if (fonts)
       Object.assign(more, { 'font.size.variable.x-western': fonts.default, 'font.minimum-size.x-western': fonts.minimum });
-    if (without.includes('webgl'))
-      more['webgl.disabled'] = true;
     // A benchmark's clock: Firefox rounds a page's times to the millisecond otherwise.
     if (without.includes('coarse clock'))
       more['privacy.reduceTimerPrecision'] = false;

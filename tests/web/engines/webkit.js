@@ -365,7 +365,7 @@ const started = (p) => {
 class WebKit {
   // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
   // its tree on (screen_reader.js); without one, it publishes none.
-  static async launch(profile, { phone, without, accessibility, fonts }) {
+  static async launch(profile, { phone, accessibility, fonts }) {
     if (phone)
       throw new Error('MiniBrowser is no phone: no touch, and no window as narrow as one');
     if (fonts)
@@ -374,7 +374,7 @@ class WebKit {
     b.pages = [];
     b.x = await startX();
     try {
-      await b.startBrowser(profile, without, accessibility);
+      await b.startBrowser(profile, accessibility);
       await b.startDriver();
       await b.newSession();
     } catch (error) {
@@ -387,7 +387,7 @@ class WebKit {
   // MiniBrowser is started here, and the driver connects to it, rather than the driver starting
   // it: a page's process that ends takes the driver's session with it, and a new session then
   // finds the browser, and the storage it keeps in memory, as it was.
-  async startBrowser(profile, without, accessibility) {
+  async startBrowser(profile, accessibility) {
     this.inspectorPort = await freePort();
     // Downloads go to the folder of the user's downloads, which is the profile's: named in its
     // settings, and made, since one that does not exist fails them.
@@ -408,8 +408,6 @@ class WebKit {
       delete this.env.NO_AT_BRIDGE;
     }
     const args = ['--automation'];
-    if (without.includes('webgl'))
-      args.push('--enable-webgl=false');
     this.miniBrowser = started(spawn(miniBrowser, args, { env: this.env, stdio: ['ignore', 'ignore', 'pipe'] }));
     this.browserErrors = '';
     this.miniBrowser.stderr.on('data', (chunk) => { this.browserErrors += chunk; });
