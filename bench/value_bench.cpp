@@ -58,16 +58,23 @@ void FloatReading(benchmark::State& state)
 }
 BENCHMARK(FloatReading);
 
-void StdFromChars(benchmark::State& state)
+// A library's from_chars over the same text, its answer kept from the optimiser.
+template <typename FromChars>
+void readEachWith(benchmark::State& state, FromChars fromChars)
 {
     std::string_view text = kText;
     for (auto _ : state) {
         benchmark::DoNotOptimize(text);
         double v = 0;
-        auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+        auto r = fromChars(text.data(), text.data() + text.size(), v);
         benchmark::DoNotOptimize(r);
         benchmark::DoNotOptimize(v);
     }
+}
+
+void StdFromChars(benchmark::State& state)
+{
+    readEachWith(state, [](const char* first, const char* last, double& v) { return std::from_chars(first, last, v); });
 }
 BENCHMARK(StdFromChars);
 
@@ -75,14 +82,8 @@ BENCHMARK(StdFromChars);
 // The same reading by a library written for speed, called directly.
 void FastFloatFromChars(benchmark::State& state)
 {
-    std::string_view text = kText;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(text);
-        double v = 0;
-        auto r = fast_float::from_chars(text.data(), text.data() + text.size(), v);
-        benchmark::DoNotOptimize(r);
-        benchmark::DoNotOptimize(v);
-    }
+    readEachWith(state,
+                 [](const char* first, const char* last, double& v) { return fast_float::from_chars(first, last, v); });
 }
 BENCHMARK(FastFloatFromChars);
 #endif
