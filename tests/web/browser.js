@@ -502,9 +502,10 @@ class Browser {
   // without: 'coarse clock' (a benchmark's, in Firefox); `screenReader`: a screen reader reads
   // its pages (Page.screenReader), on an
   // accessibility bus of the browser's own where the engine publishes its tree on one; `fonts`:
-  // the user's font sizes in the browser's settings, { default, minimum } in CSS pixels.
+  // the user's font sizes in the browser's settings, { default, minimum } in CSS pixels;
+  // `forcedColors`: the user's own colours forced over the page's, as a contrast theme does.
   static async start(engine, profile, address,
-    { phone: asPhone = false, without = [], screenReader = false, fonts = null } = {}) {
+    { phone: asPhone = false, without = [], screenReader = false, fonts = null, forcedColors = false } = {}) {
     const b = new Browser();
     b.engine = engine;
     b.address = address;
@@ -513,7 +514,10 @@ class Browser {
       b.bus = await AccessibilityBus.start();
     try {
       b.driver = await driverOf(engine).launch(profile,
-        { phone: asPhone === true ? phone : asPhone || null, without, accessibility: b.bus && b.bus.env, fonts });
+        {
+          phone: asPhone === true ? phone : asPhone || null, without, accessibility: b.bus && b.bus.env, fonts,
+          forcedColors,
+        });
     } catch (error) {
       if (b.bus)
         await b.bus.stop();

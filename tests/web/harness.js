@@ -33,6 +33,8 @@ const cannot = {
     compose: 'WebKitWebDriver drives no input method',
     'shift insert': 'WebKitGTK\'s text box, driven, pastes nothing on Shift+Insert',
     locale: 'WebKitWebDriver sets no locale for a page\'s script',
+    'forced colours': 'MiniBrowser and WebKitWebDriver force no colours of the user\'s: WebKitGTK follows no ' +
+      'contrast theme, and its driver emulates none',
     'font sizes': 'MiniBrowser takes no font sizes of the user\'s: WebKitGTK\'s are not among its options, nor ' +
       'among WebKitWebDriver\'s capabilities',
     'file chooser': 'WebKit\'s automation dismisses a file chooser the page opens at once, and classic WebDriver ' +

@@ -3,8 +3,6 @@ const assert = require('node:assert/strict');
 const path = require('node:path');
 const { test, withProfile, run, lacks, skipTest, control, desktopSheet } = require('./harness');
 
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
 // The sheet's texts as this engine lays them out, read in the page: `cut` names each caption of
 // `whole` (those the desktop shows whole) whose text is cut by its box, each line of a note
 // that is out of the note's box or that the engine wraps where the desktop shows it on one line,
@@ -201,7 +199,7 @@ test('a page opened behind another window shows Intake unfocused until its windo
     await page.waitFor(() => window.brindale !== undefined && document.activeElement !== null &&
       document.activeElement.id === 'Intake', { timeout: 30000, polling: 100 });
     // A page behind another is drawn no frames: its turns are waited out instead.
-    await sleep(300);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(() => setTimeout(resolve, 0), 0)));
     assert.equal(await page.evaluate(() => document.hasFocus()), false, 'the page opened without the keyboard');
     const behind = await page.evaluate(looks, ['Intake', 'Days']);
     assert.deepEqual(behind.Intake, behind.Days, 'Intake looks as an unfocused field does');
@@ -217,5 +215,43 @@ test('a page opened behind another window shows Intake unfocused until its windo
     assert.deepEqual([intake.focused, intake.selection], [true, '2.50']);
     await page.typeKeys('3');
     assert.equal(control(await page.inspect(), 'Intake').text, '3', 'the first digit replaces the figure');
+  });
+});
+
+// The user's own colours forced over the page's, as a contrast theme does: the sheet takes them,
+// and is laid out as without them.
+test('with the user\'s colours forced, every field keeps a visible edge, and every text is whole and in place', async () => {
+  if (lacks('forced colours'))
+    skipTest('forced colours');
+  await withProfile(async (start) => {
+    const page = await (await start({ forcedColors: true })).open();
+    const seen = await page.evaluate((controls) => {
+      const origin = document.getElementById('sheet').getBoundingClientRect();
+      const edgeless = [];
+      const misplaced = [];
+      for (const c of controls) {
+        const e = document.getElementById(c.name);
+        if (!c.visible || !e)
+          continue;
+        const r = e.getBoundingClientRect();
+        const at = [r.left - origin.left, r.top - origin.top, r.width, r.height].map((v) => Math.round(v));
+        if (at.join() !== c.geometry.join())
+          misplaced.push(`${c.name} at ${at} for ${c.geometry}`);
+        if (e.matches('.field, .result, .note')) {
+          const cs = getComputedStyle(e);
+          if (parseFloat(cs.borderTopWidth) < 1 || cs.borderTopColor === cs.backgroundColor)
+            edgeless.push(c.name);
+        }
+      }
+      return { forced: matchMedia('(forced-colors: active)').matches, edgeless, misplaced };
+    }, desktopSheet.controls);
+    assert.equal(seen.forced, true, 'the colours are forced');
+    assert.deepEqual(seen.edgeless, [], 'fields, results and notes with no edge of their own');
+    assert.deepEqual(seen.misplaced, [], 'every control where the desktop has it');
+    assert.deepEqual((await page.evaluate(readTexts, wholeOnTheDesktop)).cut, [], 'nothing cut');
+    await page.screenshot(path.join(run.artifacts, 'forced-colours.png'));
+    await page.typeInto('a1', '100');
+    assert.equal(control(await page.inspect(), 'a1').text, '100', 'typed as without forced colours');
+    await page.check();
   });
 });

@@ -140,14 +140,16 @@ function setFontSizes(profile, fonts) {
 }
 
 class Chromium extends PuppeteerBrowser {
-  static async launch(profile, { phone, fonts }) {
+  static async launch(profile, { phone, fonts, forcedColors }) {
     const more = [];
     if (fonts)
       setFontSizes(profile, fonts);
     const launched = await puppeteer.launch({
       executablePath: '/usr/bin/chromium', headless: true, userDataDir: profile, args: [...flags, ...more],
     });
-    return new Chromium(launched, profile, phone);
+    const b = new Chromium(launched, profile, phone);
+    b.forcedColors = forcedColors;
+    return b;
   }
 
   // Downloads allowed into the profile's folder, each under a name of its own there (its guid),
@@ -174,6 +176,13 @@ class Chromium extends PuppeteerBrowser {
     const page = new ChromiumPage(await this.browser.newPage(), this.phone);
     if (this.phone)
       await page.page.emulate({ viewport: { ...this.phone, isMobile: true, hasTouch: true }, userAgent: phoneAgent });
+    // Chromium on Linux follows no system's contrast theme: the DevTools protocol's emulation of
+    // one forces the page's colours as a system's does.
+    // The session is kept for the page's life: its emulation goes with it.
+    if (this.forcedColors) {
+      page.colors = await page.page.createCDPSession();
+      await page.colors.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+    }
     return page;
   }
 }

@@ -82,11 +82,15 @@ class Firefox extends PuppeteerBrowser {
   // `accessibility`, if given, is the environment of an accessibility bus the browser publishes
   // its tree on (screen_reader.js). Headless, Firefox publishes none: it then draws its window
   // in an X server of its own, with accessibility turned on as a desktop's screen reader has it.
-  static async launch(profile, { phone, without, accessibility, fonts }) {
+  static async launch(profile, { phone, without, accessibility, fonts, forcedColors }) {
     const more = {};
     // The user's font sizes, as the settings page sets them for Latin text.
     if (fonts)
       Object.assign(more, { 'font.size.variable.x-western': fonts.default, 'font.minimum-size.x-western': fonts.minimum });
+    // The user's own colours over every page's, as the settings' "Override the colours
+    // specified by the page: Always" has it: forced colours.
+    if (forcedColors)
+      more['browser.display.document_color_use'] = 2;
     // A benchmark's clock: Firefox rounds a page's times to the millisecond otherwise.
     if (without.includes('coarse clock'))
       more['privacy.reduceTimerPrecision'] = false;
