@@ -21,9 +21,10 @@ const tabOrder = ['Intake', 'Days', 'a1', 'a2', 'b1', 'b2', 'c1', 'c2', 'p1', 'p
   'k2', 'l1', 'l2', 'r1', 'r2', 's1', 's2', 'e1', 'e2', 'e3', 'f1', 'f2', 'f3', 'g1', 'g2', 'g3', 't1', 't2', 't3',
   'u1', 'u2', 'u3', 'v1', 'v2', 'v3'];
 
-// What a finger and an eye meet on the page as it is laid out now: every fault of size, text,
-// cut and overlap, and where the blocks of the sheet are, top to bottom.
-function measureTheColumn() {
+// What a finger and an eye meet on the page as it is laid out now: every fault of size, text
+// (under `smallest` CSS pixels), cut and overlap, and where the blocks of the sheet are, top to
+// bottom.
+function measureTheColumn(smallest = 16) {
   const faults = { targets: [], text: [], cut: [], overlaps: [] };
   const shown = (e) => !e.closest('[hidden]') && e.getClientRects().length > 0;
   const sheet = [...document.querySelectorAll('#sheet .form > *')].filter(shown);
@@ -34,7 +35,7 @@ function measureTheColumn() {
     if (target && (r.width < 43.5 || r.height < 43.5))
       faults.targets.push(`${e.id || e.textContent} ${r.width.toFixed(1)} x ${r.height.toFixed(1)}`);
     const size = parseFloat(getComputedStyle(e).fontSize);
-    if (size < 16 && (e.textContent.trim() !== '' || e.value))
+    if (size < smallest - 0.01 && (e.textContent.trim() !== '' || e.value))
       faults.text.push(`${e.id || e.textContent} ${size} px`);
     if (e.scrollWidth > e.clientWidth + 1 || e.scrollHeight > e.clientHeight + 1)
       faults.cut.push(`${e.id} ${e.scrollWidth} x ${e.scrollHeight} in ${e.clientWidth} x ${e.clientHeight}`);
@@ -142,6 +143,26 @@ test('a phone held upright shows the sheet in one column, at its own scale, ever
       await page.screenshot(path.join(run.artifacts, `phone-${phone.width}.png`));
     });
   }
+});
+
+// A user who has asked the browser for larger text gets the column's text at that size, and
+// nothing of it cut or overlapping, on a phone of the usual width.
+test('with a larger font size in the browser\'s settings, the column\'s text is that large, and still whole', async () => {
+  if (lacks('phone'))
+    skipTest('phone');
+  if (lacks('font sizes'))
+    skipTest('font sizes');
+  await withProfile(async (start) => {
+    const page = await (await start({ phone: phones[1], fonts: { default: 24, minimum: 0 } })).open();
+    const seen = await page.evaluate(measureTheColumn, 24);
+    assert.equal(seen.narrow, true, 'the sheet\'s column');
+    assert.equal(seen.sideways, false, 'no scrolling sideways');
+    noFaults(seen.faults.targets, 'targets under 44 x 44 px');
+    noFaults(seen.faults.text, 'text under the user\'s 24 px');
+    noFaults(seen.faults.cut, 'cut');
+    noFaults(seen.faults.overlaps, 'overlapping');
+    await page.screenshot(path.join(run.artifacts, 'phone-larger-text.png'));
+  });
 });
 
 test('a worked example typed by touch on a phone gives the desktop\'s figures', async () => {
