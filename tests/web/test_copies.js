@@ -165,11 +165,14 @@ test('the copy buttons are found by name in the accessibility tree, fit a finger
   await withProfile(async (start) => {
     const page = await (await start()).open();
     const copies = new Copies(page, { lacks, note });
+    const sheetBottom = await page.evaluate(() => document.getElementById('sheet').getBoundingClientRect().bottom +
+      window.scrollY);
     for (const name of ['Save a copy', 'Open a copy']) {
       const box = await copies.button(name);
       assert.ok(box, `a button named ${name}`);
       assert.ok(box.width >= 44 && box.height >= 44, `${name} is ${box.width} x ${box.height}`);
-      assert.ok(box.y >= 531, `${name} is below the sheet`);
+      assert.ok(box.y >= sheetBottom && sheetBottom >= 531,
+        `${name} at ${box.y} is below the sheet, which ends at ${sheetBottom}`);
     }
     for (const name of ['Replace the sheet', 'Keep this sheet'])
       assert.equal(await copies.button(name), null, `no ${name} before a file is chosen`);
