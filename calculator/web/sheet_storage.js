@@ -278,8 +278,8 @@ const SheetStorage = (() => {
         console.warn('Brindale: the sheet that could not be read was not set aside:', error);
       }
     };
-    // Whether a write handed over is still under way.
-    storage.busy = () => writing.size > 0;
+    // Whether a write handed over is still under way, or the storage is being made again.
+    storage.busy = () => writing.size > 0 || remaking;
     // Writes already begun finish first.
     storage.close = () => {
       if (storage.db)
