@@ -67,7 +67,7 @@ const note = (check, what, instead) => {
     run.notes.push(text);
 };
 class Skipped extends Error {}
-const skipTest = (what) => { throw new Skipped(lacks(what)); };
+const skipTest = (what, why = lacks(what)) => { throw new Skipped(why); };
 
 const tests = [];
 const test = (name, body) => tests.push({ name, body });

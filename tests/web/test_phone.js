@@ -294,43 +294,77 @@ test('a screen reader meets the same named controls in the same order on a phone
   assert.deepEqual(phone, desktop);
 });
 
-// WebKitGTK's driver makes no phone, and MiniBrowser's tool bar keeps its window wider than one:
-// there the column is looked at in a frame of a phone's width, which lays the page out as a
-// phone's window does, and left as a picture to look at. The page's own policy forbids framing
-// it, so the framed page comes from a server of the test's that sends none.
-test('in a frame of a phone\'s width, the column shows every text whole, each target a finger\'s size', async () => {
+// A page of the test's that shows the sheet's page in a frame of a phone's width.
+const phoneFrame = '<!doctype html>\n<meta charset="utf-8">\n<title>A phone</title>\n' +
+  '<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<body style="margin:0">' +
+  '<iframe id="phone" src="index.html" style="width:390px;height:844px;border:0"></iframe>\n';
+
+// In the frame, the program has started, its faces are loaded, the column is laid out and a
+// field has the focus.
+const inTheFrameTheColumnIsUp = () => {
+  const w = document.getElementById('phone').contentWindow;
+  const form = w.document.querySelector('#sheet .form');
+  return Boolean(w.brindale) && form !== null && w.getComputedStyle(form).display === 'grid' &&
+    w.document.fonts.status === 'loaded' && w.document.activeElement !== null &&
+    w.document.activeElement.tagName === 'INPUT';
+};
+
+// The sheet's page in a frame of a phone's width, in a browser started with `options`, once its
+// column is up. The page's own policy forbids framing it, so the framed page comes from a server
+// of the test's that sends none.
+async function inAFrameOfAPhonesWidth(options, body) {
   const framed = await PageServer.start(run.server.folder, { policy: false });
   const policed = run.server;
   run.server = framed;
   try {
-    framed.put('phone-frame.html', '<!doctype html>\n<meta charset="utf-8">\n<title>A phone</title>\n' +
-      '<link rel="icon" href="icons/brindale.svg" type="image/svg+xml">\n<body style="margin:0">' +
-      '<iframe id="phone" src="index.html" style="width:390px;height:844px;border:0"></iframe>\n');
+    framed.put('phone-frame.html', phoneFrame);
     await withProfile(async (start) => {
-      const page = await (await start()).visit('phone-frame.html');
-      await page.waitFor(() => {
-        const w = document.getElementById('phone').contentWindow;
-        const form = w.document.querySelector('#sheet .form');
-        return Boolean(w.brindale) && form !== null && w.getComputedStyle(form).display === 'grid' &&
-          w.document.fonts.status === 'loaded' && w.document.activeElement !== null &&
-          w.document.activeElement.tagName === 'INPUT';
-      }, { timeout: 30000, polling: 100 });
-      // The notes are fitted to their text as the page is drawn.
-      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
-      const column = await page.evaluate((measure) =>
-        document.getElementById('phone').contentWindow.eval(`(${measure})()`), measureTheColumn.toString());
-      await page.screenshot(path.join(run.artifacts, 'phone-390-in-a-frame.png'));
-      assert.ok(column.narrow, 'the column');
-      assert.ok(column.pageWidth <= 390 && column.pageWidth >= 370, `the page ${column.pageWidth} px wide`);
-      assert.equal(column.sideways, false, 'no sideways scrolling');
-      noFaults(column.faults.targets, 'targets under 44 x 44');
-      noFaults(column.faults.text, 'text under 16 px');
-      noFaults(column.faults.cut, 'texts cut');
-      noFaults(column.faults.overlaps, 'overlapping controls');
-      await page.check();
+      const page = await (await start(options)).visit('phone-frame.html');
+      await page.waitFor(inTheFrameTheColumnIsUp, { timeout: 30000, polling: 100 });
+      await body(page);
     });
   } finally {
     run.server = policed;
     framed.stop();
   }
+}
+
+// WebKitGTK's driver makes no phone, and MiniBrowser's tool bar keeps its window wider than one:
+// there the column is looked at in a frame of a phone's width, which lays the page out as a
+// phone's window does, and left as a picture to look at.
+test('in a frame of a phone\'s width, the column shows every text whole, each target a finger\'s size', async () => {
+  await inAFrameOfAPhonesWidth({}, async (page) => {
+    // The notes are fitted to their text as the page is drawn.
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+    const column = await page.evaluate((measure) =>
+      document.getElementById('phone').contentWindow.eval(`(${measure})()`), measureTheColumn.toString());
+    await page.screenshot(path.join(run.artifacts, 'phone-390-in-a-frame.png'));
+    assert.ok(column.narrow, 'the column');
+    assert.ok(column.pageWidth <= 390 && column.pageWidth >= 370, `the page ${column.pageWidth} px wide`);
+    assert.equal(column.sideways, false, 'no sideways scrolling');
+    noFaults(column.faults.targets, 'targets under 44 x 44');
+    noFaults(column.faults.text, 'text under 16 px');
+    noFaults(column.faults.cut, 'texts cut');
+    noFaults(column.faults.overlaps, 'overlapping controls');
+    await page.check();
+  });
+});
+
+// Where the engine can be no phone (WebKitGTK), a screen reader reads the column in a frame of a
+// phone's width: the same named controls as on the desktop, in the same order.
+test('in a frame of a phone\'s width, a screen reader meets the same named controls as on the desktop', async () => {
+  if (!lacks('phone'))
+    skipTest('phone', 'the engine makes a phone, at whose width the screen reader is tested above');
+  const named = (tree) => tree.filter((n) => ['textbox', 'button'].includes(n.role) && n.name)
+    .map((n) => `${n.role} ${n.name}`);
+  let desktop;
+  await withProfile(async (start) => {
+    const page = await (await start({ screenReader: true })).open();
+    desktop = named(await page.screenReader().read());
+  });
+  await inAFrameOfAPhonesWidth({ screenReader: true }, async (page) => {
+    const phone = named(await page.screenReader().read());
+    assert.ok(desktop.length >= 74, `the desktop's named controls (${desktop.length})`);
+    assert.deepEqual(phone, desktop);
+  });
 });
