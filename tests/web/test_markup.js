@@ -127,9 +127,12 @@ test('the line that says the sheet is opening gives way to it, and neither moves
     const look = () => {
       const sheet = document.getElementById('sheet');
       if (document.body && sheet) {
+        // In the document, not the window: a window that starts smaller than the sheet may
+        // scroll the focused field into view, which moves nothing of the layout.
         const r = sheet.getBoundingClientRect();
-        frames.push({ body: document.body.getBoundingClientRect().y, sheet: shown(sheet) ? [r.x, r.y] : null,
-          line: shown(document.getElementById('status')) });
+        const [left, top] = [window.scrollX, window.scrollY];
+        frames.push({ body: document.body.getBoundingClientRect().y + top,
+          sheet: shown(sheet) ? [r.x + left, r.y + top] : null, line: shown(document.getElementById('status')) });
       }
       if (frames.filter((f) => f.sheet).length < 10)
         requestAnimationFrame(look);
