@@ -26,7 +26,8 @@ addToLibrary({
     focusedElement: null,
     heldDown: -1,
     lastPointer: 'mouse',
-    toPaint: null,
+    // Elements the program is to paint before the page is drawn.
+    toPaint: new Set(),
     soon: 0,
     // How much larger than the desktop's the whole sheet is drawn, for the user's font sizes.
     scale: 1,
@@ -34,7 +35,19 @@ addToLibrary({
     smallestText: 0,
     sheetSize: null,
     // Elements whose text is to be held against their boxes before the page is drawn.
-    toFit: null,
+    toFit: new Set(),
+
+    // Adds `item` to `queue`, which `handle` is given whole, once, when the page's script ends
+    // its turn: whatever asks many times in one turn is done once, before the page is drawn.
+    gather(queue, item, handle) {
+      if (queue.size === 0)
+        queueMicrotask(() => {
+          const all = [...queue];
+          queue.clear();
+          handle(all);
+        });
+      queue.add(item);
+    },
 
     keyCodes: {
       Backspace: 8, Enter: 13, Escape: 27, PageUp: 33, PageDown: 34, End: 35, Home: 36,
@@ -210,20 +223,15 @@ addToLibrary({
     fitSoon(el) {
       if (el.brindaleKind !== 2 && el.brindaleKind !== 3)
         return;
-      if (!brindalePage.toFit)
-        brindalePage.toFit = new Set();
-      if (brindalePage.toFit.size === 0)
-        queueMicrotask(() => {
-          const all = [...brindalePage.toFit];
-          brindalePage.toFit.clear();
-          // In the narrow window's one column the page's style sizes every element to its text.
-          if (document.documentElement.classList.contains('brindale-narrow'))
-            return;
-          const grown = all.map((e) => [e, brindalePage.room(e)]);
-          for (const [e, room] of grown)
-            brindalePage.grow(e, room);
-        });
-      brindalePage.toFit.add(el);
+      brindalePage.gather(brindalePage.toFit, el, (all) => {
+        // In the narrow window's one column the page's style sizes every element to its text.
+        if (document.documentElement.classList.contains('brindale-narrow'))
+          return;
+        // Every element measured before any grows: one layout for them all.
+        const grown = all.map((e) => [e, brindalePage.room(e)]);
+        for (const [e, room] of grown)
+          brindalePage.grow(e, room);
+      });
     },
 
     // The room the element's text takes in this engine, in CSS pixels: for a label its text's
@@ -892,16 +900,10 @@ addToLibrary({
 
   page_request_paint__deps: ['$brindalePage'],
   page_request_paint: (id) => {
-    if (!brindalePage.toPaint)
-      brindalePage.toPaint = new Set();
-    if (brindalePage.toPaint.size === 0)
-      queueMicrotask(() => {
-        const ids = [...brindalePage.toPaint];
-        brindalePage.toPaint.clear();
-        for (const i of ids)
-          _brindale_paint(i);
-      });
-    brindalePage.toPaint.add(id);
+    brindalePage.gather(brindalePage.toPaint, id, (ids) => {
+      for (const i of ids)
+        _brindale_paint(i);
+    });
   },
 
   page_show_caption__deps: ['$brindalePage'],
