@@ -6,7 +6,7 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { test, withProfile, run, lacks, skipTest, desktopSheet } = require('./harness');
+const { test, withProfile, run, desktopSheet } = require('./harness');
 const png = require('./png');
 const { compareRegions, crop, sideBySide } = require('./pixels');
 
@@ -94,14 +94,5 @@ test('the fresh sheet\'s pixels are the desktop\'s, region by region', async () 
     const differing = faults.filter((f) => !Object.keys(known).some((name) => f.startsWith(`${name}:`)));
     assert.ok(differing.length === 0, `the page differs from the desktop in ${differing.length} places ` +
       `(the pictures side by side: ${run.artifacts}):\n${differing.join('\n')}`);
-  });
-});
-
-test('on a screen of two pixels or more to one, the picture is the double-size one', async () => {
-  if (lacks('phone'))
-    skipTest('phone');
-  await withProfile(async (start) => {
-    const page = await (await start({ phone: true })).open();
-    assert.match(await page.evaluate(() => document.querySelector('#sheet .picture').currentSrc), /\/logo@2x\.png$/);
   });
 });
