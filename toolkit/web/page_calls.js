@@ -27,7 +27,7 @@ addToLibrary({
     heldDown: -1,
     lastPointer: 'mouse',
     // Elements the program is to paint before the page is drawn.
-    toPaint: new Set(),
+    toPaint: null,
     soon: 0,
     // How much larger than the desktop's the whole sheet is drawn, for the user's font sizes.
     scale: 1,
@@ -35,11 +35,14 @@ addToLibrary({
     smallestText: 0,
     sheetSize: null,
     // Elements whose text is to be held against their boxes before the page is drawn.
-    toFit: new Set(),
+    toFit: null,
 
-    // Adds `item` to `queue`, which `handle` is given whole, once, when the page's script ends
-    // its turn: whatever asks many times in one turn is done once, before the page is drawn.
-    gather(queue, item, handle) {
+    // Adds `item` to the set named `queue`, which `handle` is given whole, once, when the page's
+    // script ends its turn: whatever asks many times in one turn is done once, before the page
+    // is drawn. (The sets are made here: emscripten writes this object out as a literal, where a
+    // Set would become a plain object.)
+    gather(name, item, handle) {
+      const queue = brindalePage[name] || (brindalePage[name] = new Set());
       if (queue.size === 0)
         queueMicrotask(() => {
           const all = [...queue];
@@ -223,7 +226,7 @@ addToLibrary({
     fitSoon(el) {
       if (el.brindaleKind !== 2 && el.brindaleKind !== 3)
         return;
-      brindalePage.gather(brindalePage.toFit, el, (all) => {
+      brindalePage.gather('toFit', el, (all) => {
         // In the narrow window's one column the page's style sizes every element to its text.
         if (document.documentElement.classList.contains('brindale-narrow'))
           return;
@@ -900,7 +903,7 @@ addToLibrary({
 
   page_request_paint__deps: ['$brindalePage'],
   page_request_paint: (id) => {
-    brindalePage.gather(brindalePage.toPaint, id, (ids) => {
+    brindalePage.gather('toPaint', id, (ids) => {
       for (const i of ids)
         _brindale_paint(i);
     });
